@@ -1,0 +1,126 @@
+#pragma once
+// The main module: the maze grid, the element lists, the callbacks, the per-cell drawing, the
+// game rules and the otto motion. Everything is global, as the game is one world on one thread.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/counter.h"
+#include "game/variant.h"
+#include "game/viewer.h"
+#include "models/door.h"
+#include "models/flutter.h"
+#include "models/freezer.h"
+#include "models/orb.h"
+#include "models/otto.h"
+#include "models/ped.h"
+#include "models/space.h"
+#include "models/start.h"
+#include "models/tele.h"
+#include "models/wall.h"
+
+// ---- The maze grid (maze.cpp) ----
+inline constexpr int kMazeSize = 500;
+extern char theMaze[kMazeSize][kMazeSize];
+
+// The character of a cell; any cell outside the grid reads as the void ' '.
+char cellAt(int row, int col);
+inline bool insideMaze(int row, int col) {
+  return row >= 0 && row < kMazeSize && col >= 0 && col < kMazeSize;
+}
+
+struct MazeParseResult {
+  bool ok = false;
+  std::string error;  // what is wrong, when !ok; does not name the file
+};
+// Fills `grid` from the text of a maze file. With `blankFill` every cell starts as ' ',
+// otherwise as code 0 (the workstation build). Refuses text that does not fit the grid and
+// mazes the game cannot play.
+MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill);
+
+// Reads maze.txt into theMaze, or prints why it cannot and ends the process with status 1.
+void readMaze();
+
+// Ground distance from the eye to the centre of cell (row, col).
+float calculateDistance(int row, int col);
+
+// ---- Shared state (world.cpp) ----
+extern int flags[4];
+extern int& buildPass;  // flags[0]
+extern int fogOn, mapView, texturesOn;
+extern float lightPosition[4];
+extern unsigned int textureLeaf, textureWall, textureGrass;
+extern viewer camera;
+extern std::vector<wall> wallVector;
+extern std::vector<door> doorVector;
+extern std::vector<orb> orbVector;
+extern std::vector<ped> pedVector;
+extern std::vector<teleporter> teleporterVector;
+extern std::vector<space> spaceVector;
+extern std::vector<start> startVector;
+extern std::vector<freezer> freezerVector;
+extern otto ottos[3];
+extern flutter flutters[3];
+extern counter orbCounter, ottoCounter;
+
+// ---- Random draws (random.cpp): a 15-bit sequence, 0 to 32767 ----
+void seedGameRandom(unsigned int seed);
+int gameRandom();
+// (k · 99) ÷ 32767 for the next k: an index from 0 to 99.
+int randomMazeIndex();
+
+// ---- Start-up (startup.cpp) ----
+// The whole start-up: window, maze, GL state, textures, callbacks; enters the main loop.
+void startGame(int argc, char** argv);
+void enableFog();
+// The fixed GL state and textures that start-up sets once the window exists (tests reuse it).
+void setUpRenderState();
+
+// ---- The frame (scene.cpp) ----
+void display();
+void chooseWhatToDraw(char c, int row, int col);
+void drawFloor(int row, int col);
+void drawSpace(int row, int col, int textured);
+void drawWall(int row, int col, int textured);
+void drawDoor(int row, int col);
+void drawOrb(int row, int col);
+void drawPedestal(char kind, int row, int col);
+void drawTeleporter(int row, int col, char digit);
+void startHere(int row, int col);
+void drawFreezer(int row, int col);
+void drawFlutter(int row, int col);
+// Forgets the element lists and their cell index, as before the first frame (tests, benchmarks).
+void resetScene();
+// The entry of a list in cell (row, col), or -1 (each cell has at most one of each kind).
+int orbAt(int row, int col);
+int pedAt(int row, int col);
+int freezerAt(int row, int col);
+// The first teleporter in teleporterVector carrying `digit`, or -1.
+int firstTeleporterWith(char digit);
+// Indices into wallVector of the walls whose squares can hold the point (x, y), in list order.
+int wallsAround(float x, float y, int out[8]);
+
+// ---- Tick and keys (tick.cpp) ----
+void update(int value);
+void keyboard(unsigned char key, int x, int y);
+// The tick's work without re-arming the timer.
+void runTick();
+
+// ---- Rules (rules.cpp) ----
+void resolveForwardMove();
+void collideWithAllWalls();
+void collideWithTeleporter(int x, int y, char c);
+void collideWithTeleporter(int x, int y);  // the workstation build's random teleport
+void collideWithOrb(int x, int y);
+void collideWithFreezer(int x, int y);
+void collideWithOtto(int i);
+
+// ---- Ottos and birds (ottos.cpp) ----
+void respawnOtto(int i);
+void bounceOtto(int i);
+void teleportOtto(int i);
+void flyFlutter(int i);
+// The first cell, row by row, holding `digit`; false when there is none. Made from the grid once.
+bool firstCellWith(char digit, int& row, int& col);
+// Rebuilds the table behind firstCellWith from theMaze (after the grid changes).
+void indexMazeDigits();

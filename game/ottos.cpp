@@ -1,0 +1,73 @@
+// How the ottos wander: placed on random floor cells, turned away from walls, carried by
+// teleporters. And the birds' flight step.
+#include <array>
+
+#include "game/main.h"
+
+namespace {
+// The first cell, row by row, of each character '0' to '9', found once per maze.
+struct DigitCell {
+  bool found = false;
+  int row = 0, col = 0;
+};
+std::array<DigitCell, 10> firstDigitCells;
+}  // namespace
+
+void indexMazeDigits() {
+  firstDigitCells = {};
+  for (int row = 0; row < kMazeSize; ++row)
+    for (int col = 0; col < kMazeSize; ++col) {
+      const char c = theMaze[row][col];
+      if (c >= '0' && c <= '9' && !firstDigitCells[c - '0'].found) firstDigitCells[c - '0'] = {true, row, col};
+    }
+}
+
+bool firstCellWith(char digit, int& row, int& col) {
+  if (digit < '0' || digit > '9' || !firstDigitCells[digit - '0'].found) return false;
+  row = firstDigitCells[digit - '0'].row;
+  col = firstDigitCells[digit - '0'].col;
+  return true;
+}
+
+void respawnOtto(int i) {
+  // The maze reader refuses mazes with no '.' cell in this range, so the search ends.
+  int row = 0, col = 0;
+  while (theMaze[row][col] != '.') {
+    row = randomMazeIndex();
+    col = randomMazeIndex();
+  }
+  ottos[i].placeAt(row, col);
+}
+
+void bounceOtto(int i) {
+  otto& o = ottos[i];
+  const int ex = cellOf(o.getEdgeX()), ey = cellOf(o.getEdgeY());
+  const int nx = cellOf(o.getNextEdgeX()), ny = cellOf(o.getNextEdgeY());
+  if (!insideMaze(nx, ny)) {
+    respawnOtto(i);
+    return;
+  }
+  if (theMaze[nx][ny] != '#') return;
+  // Reverse on every axis along which the wall ahead lies beside the leading edge's cell.
+  if (nx == ex && ny == ey + 1) o.headNegativeY();
+  if (nx == ex && ny == ey - 1) o.headPositiveY();
+  if (ny == ey && nx == ex + 1) o.headNegativeX();
+  if (ny == ey && nx == ex - 1) o.headPositiveX();
+  if (nx == ex - 1 && ny == ey - 1) o.headPositiveY(), o.headPositiveX();
+  if (nx == ex + 1 && ny == ey - 1) o.headPositiveY(), o.headNegativeX();
+  if (nx == ex + 1 && ny == ey + 1) o.headNegativeY(), o.headNegativeX();
+  if (nx == ex - 1 && ny == ey + 1) o.headNegativeY(), o.headPositiveX();
+}
+
+void teleportOtto(int i) {
+  otto& o = ottos[i];
+  const int nx = cellOf(o.getNextEdgeX()), ny = cellOf(o.getNextEdgeY());
+  if (!insideMaze(nx, ny)) return;
+  const char c = theMaze[nx][ny];
+  if (c != '1' && c != '3' && c != '5' && c != '7' && c != '9') return;
+  const char exit = c == '9' ? '0' : static_cast<char>(c + 1);
+  int row, col;
+  if (firstCellWith(exit, row, col)) o.placeAt(row, col);
+}
+
+void flyFlutter(int i) { flutters[i].fly(); }

@@ -1,0 +1,399 @@
+// The frame: the first one builds the element lists while it draws; later ones find each
+// cell's element through an index by cell and draw only what the view can show.
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "game/main.h"
+#include "game/visibility.h"
+
+namespace {
+// The entry of each list that lies in a cell, or -1; made while the lists are built.
+struct CellEntries {
+  int wall = -1, door = -1, orb = -1, ped = -1, teleporter = -1, space = -1, start = -1, freezer = -1;
+};
+std::vector<CellEntries> entriesByCell;
+
+CellEntries& entriesAt(int row, int col) {
+  if (entriesByCell.empty()) entriesByCell.resize(static_cast<size_t>(kMazeSize) * kMazeSize);
+  return entriesByCell[static_cast<size_t>(row) * kMazeSize + col];
+}
+
+// While building, elements of cells the first frame cannot show are placed but not drawn.
+bool submitting = true;
+
+template <class List>
+int appendEntry(List& list, const typename List::value_type& element) {
+  list.push_back(element);
+  return static_cast<int>(list.size()) - 1;
+}
+
+// Door walls are kept apart from the '#' walls in the cell index, since later frames draw
+// walls only for '#' cells while collisions look at both.
+std::vector<int> doorWallAt;  // by cell, or empty
+
+// The first teleporter of each digit '0' to '9', in list order, or -1.
+int firstTeleporterOfDigit[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+bool blankDiagonal(int row, int col) {
+  return cellAt(row - 1, col + 1) == ' ' || cellAt(row + 1, col + 1) == ' ' ||
+         cellAt(row + 1, col - 1) == ' ' || cellAt(row - 1, col - 1) == ' ';
+}
+
+void drawCounters() {
+  glPushAttrib(GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  orbCounter.setColor(0.0f, 1.0f, 0.0f);
+  orbCounter.drawText("Orbs taken : ", 1.0f, 9.0f);
+  orbCounter.drawNumber(orbCounter.getOrbs(), 10.0f, 9.0f);
+  ottoCounter.setColor(0.0f, 1.0f, 0.0f);
+  ottoCounter.drawText("Ottos taken :", 1.0f, 7.0f);
+  ottoCounter.drawNumber(ottoCounter.getOttos(), 10.0f, 7.0f);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glPopAttrib();
+}
+
+void wallPass(const FrameView& view) {
+  const CellRange range = view.range();
+  for (int row = range.firstRow; row <= range.lastRow; ++row)
+    for (int col = range.firstCol; col <= range.lastCol; ++col) {
+      if (theMaze[row][col] != '#') continue;
+      submitting = view.shows(row, col);
+      if (!buildPass && !submitting) continue;
+      if (texturesOn && !reducedRules) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textureLeaf);
+        drawWall(row, col, 1);
+        glDisable(GL_TEXTURE_2D);
+      } else {
+        drawWall(row, col, 0);
+      }
+    }
+}
+
+// A bird is drawn when the scan reaches its perch, but where its flight has taken it.
+bool perchShows(const FrameView& view, int row, int col) {
+  if (view.shows(row, col)) return true;
+  for (const flutter& bird : flutters)
+    if (bird.isPerched() && bird.getPositionX() == row && bird.getPositionY() == col &&
+        view.shows(bird.getFlightX(), bird.getFlightY()))
+      return true;
+  return false;
+}
+
+void cellPass(const FrameView& view) {
+  const CellRange range = view.range();
+  for (int row = range.firstRow; row <= range.lastRow; ++row)
+    for (int col = range.firstCol; col <= range.lastCol; ++col) {
+      const char c = theMaze[row][col];
+      if (c == '#' || c == ' ' || c == 0) continue;
+      submitting = c == 'F' ? perchShows(view, row, col) : view.shows(row, col);
+      if (!buildPass && !submitting) continue;
+      chooseWhatToDraw(c, row, col);
+    }
+  if (buildPass || reducedRules) return;
+  // Perches outside the visited cells whose birds have flown into view.
+  for (const auto& perch : perchCells) {
+    const int row = perch[0], col = perch[1];
+    const CellRange r = range;
+    const bool visited = row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol;
+    if (!visited && cellAt(row, col) == 'F' && perchShows(view, row, col)) {
+      submitting = true;
+      chooseWhatToDraw('F', row, col);
+    }
+  }
+}
+
+bool visited(const FrameView& view, int row, int col) {
+  const CellRange r = view.range();
+  return row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol &&
+         view.shows(row, col);
+}
+
+// Elements that turn a little at every draw turn as well in frames that leave them out.
+void spinUnseen(const FrameView& view) {
+  for (teleporter& t : teleporterVector)
+    if (!visited(view, t.getPositionX(), t.getPositionY()))
+      t.placeTeleporter(t.getPositionX(), t.getPositionY());
+  for (orb& o : orbVector)
+    if (o.getOrbTaken() == 0 && !visited(view, o.getPositionX(), o.getPositionY()))
+      o.placeOrb(o.getPositionX(), o.getPositionY());
+  for (ped& p : pedVector)
+    if (!visited(view, p.getPositionX(), p.getPositionY())) p.placePed(p.getPositionX(), p.getPositionY());
+}
+
+float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
+}  // namespace
+
+void resetScene() {
+  wallVector.clear();
+  doorVector.clear();
+  orbVector.clear();
+  pedVector.clear();
+  teleporterVector.clear();
+  spaceVector.clear();
+  startVector.clear();
+  freezerVector.clear();
+  entriesByCell.clear();
+  doorWallAt.clear();
+  std::fill(std::begin(firstTeleporterOfDigit), std::end(firstTeleporterOfDigit), -1);
+  submitting = true;
+}
+
+namespace {
+int entryOrNone(int CellEntries::*kind, int row, int col) {
+  if (entriesByCell.empty() || !insideMaze(row, col)) return -1;
+  return entriesByCell[static_cast<size_t>(row) * kMazeSize + col].*kind;
+}
+}  // namespace
+
+int orbAt(int row, int col) { return entryOrNone(&CellEntries::orb, row, col); }
+int pedAt(int row, int col) { return entryOrNone(&CellEntries::ped, row, col); }
+int freezerAt(int row, int col) { return entryOrNone(&CellEntries::freezer, row, col); }
+
+int firstTeleporterWith(char digit) {
+  return digit >= '0' && digit <= '9' ? firstTeleporterOfDigit[digit - '0'] : -1;
+}
+
+int wallsAround(float x, float y, int out[8]) {
+  // The closed squares that can hold the point: its own cell, and the one before on an axis
+  // where the point lies exactly on the shared edge.
+  int rows[2], cols[2], nRows = 0, nCols = 0;
+  const int row = static_cast<int>(std::floor(x / 5.0)), col = static_cast<int>(std::floor(y / 5.0));
+  rows[nRows++] = row;
+  if (static_cast<double>(x) == 5.0 * row) rows[nRows++] = row - 1;
+  cols[nCols++] = col;
+  if (static_cast<double>(y) == 5.0 * col) cols[nCols++] = col - 1;
+  int n = 0;
+  if (entriesByCell.empty()) return 0;
+  for (int i = 0; i < nRows; ++i)
+    for (int j = 0; j < nCols; ++j) {
+      if (!insideMaze(rows[i], cols[j])) continue;
+      const int cell = rows[i] * kMazeSize + cols[j];
+      if (entriesByCell[cell].wall >= 0) out[n++] = entriesByCell[cell].wall;
+      if (!doorWallAt.empty() && doorWallAt[cell] >= 0) out[n++] = doorWallAt[cell];
+    }
+  std::sort(out, out + n);
+  return n;
+}
+
+// ---- The per-cell draw functions ----
+
+void drawSpace(int row, int col, int textured) {
+  if (buildPass) {
+    space tile;
+    submitting ? tile.drawSpace(row, col, textured) : tile.placeSpace(row, col);
+    entriesAt(row, col).space = appendEntry(spaceVector, tile);
+  } else if (int i = entriesAt(row, col).space; i >= 0) {
+    spaceVector[i].drawSpace(row, col, textured);
+  }
+}
+
+void drawWall(int row, int col, int textured) {
+  if (buildPass) {
+    wall block;
+    submitting ? block.drawWall(row, col, textured) : block.placeWall(row, col);
+    entriesAt(row, col).wall = appendEntry(wallVector, block);
+  } else if (int i = entriesAt(row, col).wall; i >= 0) {
+    wallVector[i].drawWall(row, col, textured);
+  }
+}
+
+void drawDoor(int row, int col) {
+  if (!buildPass) {
+    if (int i = entriesAt(row, col).door; i >= 0) doorVector[i].drawDoor(row, col);
+    return;
+  }
+  door panel;
+  const bool blocked = blankDiagonal(row, col);
+  if (blocked) panel.setAngle();
+  if (!reducedRules && cellAt(row, col - 1) == '#' && cellAt(row, col + 1) == '#') panel.setAngle();
+  submitting ? panel.drawDoor(row, col) : panel.placeDoor(row, col);
+  entriesAt(row, col).door = appendEntry(doorVector, panel);
+  if (blocked) {
+    // The door wall blocks the player; as walls are drawn only for '#' cells, it shows in this
+    // frame alone.
+    wall block;
+    submitting ? block.drawWall(row, col, 0) : block.placeWall(row, col);
+    if (doorWallAt.empty()) doorWallAt.assign(static_cast<size_t>(kMazeSize) * kMazeSize, -1);
+    doorWallAt[static_cast<size_t>(row) * kMazeSize + col] = appendEntry(wallVector, block);
+  }
+}
+
+void drawOrb(int row, int col) {
+  if (buildPass) {
+    orb item;
+    submitting ? item.drawOrb(row, col) : item.placeOrb(row, col);
+    entriesAt(row, col).orb = appendEntry(orbVector, item);
+  } else if (int i = entriesAt(row, col).orb; i >= 0 && orbVector[i].getOrbTaken() == 0) {
+    orbVector[i].drawOrb(row, col);
+  }
+}
+
+void drawPedestal(char kind, int row, int col) {
+  if (buildPass) {
+    ped stand;
+    submitting ? stand.drawPed(row, col) : stand.placePed(row, col);
+    if (kind == 'P') {
+      stand.setOrbTaken();
+      stand.makeRed();
+    }
+    entriesAt(row, col).ped = appendEntry(pedVector, stand);
+  } else if (int i = entriesAt(row, col).ped; i >= 0) {
+    pedVector[i].drawPed(row, col);
+  }
+}
+
+void drawTeleporter(int row, int col, char digit) {
+  if (buildPass) {
+    teleporter pad;
+    pad.setDigit(digit);
+    submitting ? pad.drawTeleporter(row, col) : pad.placeTeleporter(row, col);
+    const int index = appendEntry(teleporterVector, pad);
+    entriesAt(row, col).teleporter = index;
+    if (digit >= '0' && digit <= '9' && firstTeleporterOfDigit[digit - '0'] < 0)
+      firstTeleporterOfDigit[digit - '0'] = index;
+  } else if (int i = entriesAt(row, col).teleporter; i >= 0) {
+    teleporterVector[i].drawTeleporter(row, col);
+  }
+}
+
+void startHere(int row, int col) {
+  if (buildPass) {
+    camera.initialize(row, col);
+    start marker;
+    submitting ? marker.drawStart(row, col) : marker.placeStart(row, col);
+    entriesAt(row, col).start = appendEntry(startVector, marker);
+  } else if (int i = entriesAt(row, col).start; i >= 0) {
+    startVector[i].drawStart(row, col);
+  }
+}
+
+void drawFreezer(int row, int col) {
+  if (buildPass) {
+    freezer item;
+    item.placeAt(row, col);
+    if (submitting) item.drawFreezer();
+    entriesAt(row, col).freezer = appendEntry(freezerVector, item);
+  } else if (int i = entriesAt(row, col).freezer; i >= 0 && freezerVector[i].getFreezerTaken() == 0) {
+    freezerVector[i].drawFreezer();
+  }
+}
+
+void drawFlutter(int row, int col) {
+  for (int i = 0; i < 3; ++i) {
+    if (buildPass) {
+      // Only the three perch cells have birds; any other 'F' is bare floor.
+      if (perchCells[i][0] != row || perchCells[i][1] != col) continue;
+      flutters[i].drawFlutter(row, col, i);
+      flutters[i].setPerched();
+    } else if (flutters[i].isPerched() && flutters[i].getPositionX() == row &&
+               flutters[i].getPositionY() == col) {
+      flutters[i].drawFlutter(row, col, i);
+    }
+  }
+}
+
+// ---- The frame ----
+
+void drawFloor(int row, int col) {
+  if (texturesOn && !reducedRules) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureWall);
+    drawSpace(row, col, 1);
+    glDisable(GL_TEXTURE_2D);
+  } else {
+    drawSpace(row, col, 0);
+  }
+}
+
+void chooseWhatToDraw(char c, int row, int col) {
+  if (reducedRules) {
+    switch (c) {
+      case '.': drawFloor(row, col); break;
+      case 'T': drawFloor(row, col); drawTeleporter(row, col, c); break;
+      case 'D': drawFloor(row, col); drawDoor(row, col); break;
+      case 'O': drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
+      case 'P': drawFloor(row, col); drawPedestal(c, row, col); break;
+      case 'X': drawFloor(row, col); startHere(row, col); break;
+      default: break;
+    }
+    return;
+  }
+  switch (c) {
+    case '.': drawFloor(row, col); break;
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9':
+      drawFloor(row, col);
+      drawTeleporter(row, col, c);
+      break;
+    case 'D':
+      drawFloor(row, col);
+      if (texturesOn) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, textureGrass);
+        drawDoor(row, col);
+        glDisable(GL_TEXTURE_2D);
+      } else {
+        drawDoor(row, col);
+      }
+      break;
+    case 'F': drawFloor(row, col); drawFlutter(row, col); break;
+    case 'O': drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
+    case 'P': drawFloor(row, col); drawPedestal(c, row, col); break;
+    case 'X': drawFloor(row, col); startHere(row, col); break;
+    case 'Z': drawFloor(row, col); drawFreezer(row, col); break;
+    default: break;
+  }
+}
+
+void display() {
+  if (reducedRules) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    camera.lookAt();
+    const FrameView view = FrameView::current(elementReach());
+    wallPass(view);
+    cellPass(view);
+    if (!buildPass) spinUnseen(view);
+    buildPass = 0;
+    glutSwapBuffers();
+    return;
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (fogOn)
+    enableFog();
+  else
+    glDisable(GL_FOG);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPushMatrix();
+  if (mapView) {
+    camera.lookFromAbove();
+    camera.drawPointer();
+  } else {
+    camera.lookAt();
+  }
+  glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+  if (buildPass) {
+    for (int i = 0; i < 3; ++i) {
+      respawnOtto(i);
+      ottos[i].drawOtto();
+    }
+  } else {
+    for (const otto& o : ottos) o.drawOtto();
+  }
+  // The view is taken after the first frame's elements are known, so their reach counts.
+  const FrameView view = FrameView::current(buildPass ? 3.6f : elementReach());
+  wallPass(view);
+  cellPass(view);
+  if (!buildPass) spinUnseen(view);
+  buildPass = 0;
+  submitting = true;
+  glPopMatrix();
+  drawCounters();
+  glutSwapBuffers();
+}

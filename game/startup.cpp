@@ -1,0 +1,79 @@
+// Bringing the game up: window, maze, the GL state that holds for the whole run, textures,
+// callbacks, then the GLUT main loop.
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "game/main.h"
+#include "media/sound.h"
+#include "media/texture.h"
+
+void enableFog() {
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glFogfv(GL_FOG_COLOR, black);
+  glFogf(GL_FOG_DENSITY, 0.05f);
+  glHint(GL_FOG_HINT, GL_DONT_CARE);
+  glFogf(GL_FOG_START, 10.0f);
+  glFogf(GL_FOG_END, 110.0f);
+  glEnable(GL_FOG);
+}
+
+void setUpRenderState() {
+  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glEnable(GL_DEPTH_TEST);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  if (reducedRules) {
+    glEnable(GL_NORMALIZE);
+  } else {
+    glGenTextures(1, &textureLeaf);
+    loadRawTexture("wall-leaf2.raw", 128, 256, textureLeaf);
+    glGenTextures(1, &textureWall);
+    loadRawTexture("wall.raw", 128, 128, textureWall);
+    glGenTextures(1, &textureGrass);
+    loadRawTexture("grass1.raw", 128, 128, textureGrass);
+  }
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(60.0, 1.0, 0.1, reducedRules ? 110.0 : 150.0);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glShadeModel(GL_SMOOTH);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (reducedRules) {
+    // The light sits at the eye for the whole run, and the fog never lifts.
+    const float atEye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, atEye);
+    enableFog();
+  }
+}
+
+void startGame(int argc, char** argv) {
+  reducedRules = programIsReduced;
+  glutInit(&argc, argv);
+  seedGameRandom(static_cast<unsigned int>(std::time(nullptr)));
+  glutInitWindowSize(500, 500);
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+  glutCreateWindow("Vellomar");
+  if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
+    std::printf("FAIL: bad RGBA colormap size\n");
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  readMaze();
+  flags[0] = 1;
+  flags[1] = flags[2] = flags[3] = 0;
+  glutKeyboardFunc(keyboard);
+  setUpRenderState();
+  glutDisplayFunc(display);
+  glutIdleFunc(display);
+  glutTimerFunc(5, update, 1);
+  glutMainLoop();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Which cells a frame can show. The frame draws only those, so its cost follows what is on
+// screen rather than the size of the maze; the test is conservative (a superset of what shows).
+
+struct CellRange {
+  int firstRow, lastRow, firstCol, lastCol;  // inclusive; empty when first > last
+};
+
+class FrameView {
+ public:
+  // The view of the frame about to be drawn, from the camera and toggles as they are now.
+  // `reach` is the farthest horizontal extent of any element from its cell centre.
+  static FrameView current(float reach);
+
+  // A view that keeps every cell (for comparing against the culled picture).
+  static FrameView everything();
+
+  // The cells worth visiting; every visible cell lies inside.
+  CellRange range() const { return range_; }
+
+  // Whether anything drawn for cell (row, col) can appear in the frame.
+  bool shows(int row, int col) const;
+
+ private:
+  bool all_ = false;
+  bool fromAbove_ = false;
+  double eyeX_ = 0, eyeY_ = 0;
+  double headX_ = 0, headY_ = 0;  // unit heading in the ground plane
+  double far_ = 0, reach_ = 0, halfWidth_ = 0;
+  CellRange range_{};
+};
+
+// Turns off culling altogether (for equivalence tests and benchmarks); on by default.
+void setCulling(bool on);
+bool cullingOn();

@@ -1,0 +1,14 @@
+#pragma once
+// Sound cues. Called from the game rules on the GLUT thread; neither call waits for playback,
+// reports failure or prints anything: a missing device or file simply means silence.
+#include <functional>
+
+// Starts the named cue (a file of the working directory); a newer cue replaces one still sounding.
+void playCue(const char* fileName);
+
+// Starts the bird chirp, which plays alongside the cues.
+void playChirp();
+
+// Lets a test see every cue and chirp as it starts ("bluejay2.au" for the chirp).
+// Pass an empty function to stop listening.
+void setCueListener(std::function<void(const char*)> listener);

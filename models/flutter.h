@@ -1,0 +1,38 @@
+#pragma once
+#include "models/model.h"
+
+// A bird that perches on an 'F' cell and, while the player is near, bobs and hops along its
+// own flight path, chirping at every hop.
+class flutter {
+ public:
+  flutter();
+  void drawFlutter(int row, int col, int index);
+  void setPerched() { perched = 1; }
+  void fly();
+  int getPositionX() const { return positionX; }
+  int getPositionY() const { return positionY; }
+  int getFlightX() const { return flightX; }
+  int getFlightY() const { return flightY; }
+  float getHeight() const { return height; }
+  int getPathIndex() const { return pathIndex; }
+  int isRising() const { return rising; }
+  int isPerched() const { return perched; }
+
+ private:
+  const ModelGeometry* model = nullptr;
+  float color[3] = {0, 0, 0};
+  int positionX = 0, positionY = 0;
+  int flightX = 0, flightY = 0;
+  float height = 3.5f;
+  int pathIndex = 0;
+  int perched = 0;
+  int rising = 1;
+  int falling = 0;
+  int pathNumber = 0;
+};
+
+// Flight steps counted over all birds since the last hop of any of them.
+extern int flutterTicks;
+
+// The perch cells of birds 0, 1 and 2; the first cell of each flight path.
+inline constexpr int perchCells[3][2] = {{14, 22}, {17, 14}, {17, 30}};

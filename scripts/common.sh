@@ -1,0 +1,63 @@
+# Shared by the scripts in this folder: installing what the build needs, configuring and
+# building, and starting a virtual X display when there is none. Source it; do not run it.
+
+VELLOMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the build, the tests and the tools need.
+VELLOMAR_PACKAGES=(
+  g++ cmake make pkg-config
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
+  libopenal-dev libopenal-data libsndfile1-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils xdotool sox libstb-dev
+)
+
+# Installs whichever of the packages are missing; does nothing when all are there.
+ensure_packages() {
+  local missing=() p
+  for p in "${VELLOMAR_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures (once) and builds the tree in $1 with the extra CMake arguments that follow.
+build_tree() {
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$VELLOMAR_ROOT" -B "$dir" "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+# Starts Xvfb on a free display unless one is usable already; exports DISPLAY.
+# The server is stopped when the calling shell exits.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
+  fi
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    VELLOMAR_XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        trap 'kill $VELLOMAR_XVFB_PID 2>/dev/null' EXIT
+        return 0
+      fi
+      kill -0 $VELLOMAR_XVFB_PID 2>/dev/null || break
+      sleep 0.1
+    done
+    kill $VELLOMAR_XVFB_PID 2>/dev/null
+  done
+  echo "Could not start a virtual X display (Xvfb)" >&2
+  return 1
+}
