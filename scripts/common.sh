@@ -26,12 +26,28 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures (once) and builds the tree in $1 with the extra CMake arguments that follow.
-build_tree() {
+# Configures the tree in $1 with the CMake arguments that follow (again only when they change).
+configure_tree() {
   local dir=$1; shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
+  local stamp="$dir/.vellomar-configure-args"
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$*" ]; then
     cmake -S "$VELLOMAR_ROOT" -B "$dir" "$@" >/dev/null
+    echo "$*" > "$stamp"
   fi
+}
+
+# The main build tree's settings, shared by play and test so neither reconfigures for the
+# other. CI treats warnings as errors.
+main_tree_args() {
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMAR_WERROR=$werror"
+}
+
+# Configures and builds the whole tree in $1 with the CMake arguments that follow.
+build_tree() {
+  local dir=$1
+  configure_tree "$@"
   cmake --build "$dir" -j "$(nproc)"
 }
 
