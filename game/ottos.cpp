@@ -11,16 +11,22 @@ struct DigitCell {
   int row = 0, col = 0;
 };
 std::array<DigitCell, 10> firstDigitCells;
+// '.' cells within rows and columns 0 to 99, where random placements land.
+int floorCellsInRandomRange = 0;
 }  // namespace
 
 void indexMazeDigits() {
   firstDigitCells = {};
+  floorCellsInRandomRange = 0;
   for (int row = 0; row < kMazeSize; ++row)
     for (int col = 0; col < kMazeSize; ++col) {
       const char c = theMaze[row][col];
       if (c >= '0' && c <= '9' && !firstDigitCells[c - '0'].found) firstDigitCells[c - '0'] = {true, row, col};
+      if (c == '.' && row < 100 && col < 100) ++floorCellsInRandomRange;
     }
 }
+
+int floorCellsForRandomPlacement() { return floorCellsInRandomRange; }
 
 bool firstCellWith(char digit, int& row, int& col) {
   if (digit < '0' || digit > '9' || !firstDigitCells[digit - '0'].found) return false;
@@ -30,7 +36,9 @@ bool firstCellWith(char digit, int& row, int& col) {
 }
 
 void respawnOtto(int i) {
-  // The maze reader refuses mazes with no '.' cell in this range, so the search ends.
+  // The maze reader refuses mazes with no '.' cell in this range; should the grid hold none
+  // all the same, the otto stays where it is rather than search forever.
+  if (theMaze[0][0] != '.' && floorCellsInRandomRange == 0) return;
   int row = 0, col = 0;
   while (theMaze[row][col] != '.') {
     row = randomMazeIndex();
