@@ -1,0 +1,225 @@
+// mazegen: writes a playable maze of SIZE by SIZE cells to standard output.
+//   mazegen SIZE [SEED]     SIZE from 25 to 500, SEED a whole number (1 by default)
+// The same SIZE and SEED give the same maze on every machine. The maze is a braided labyrinth
+// of one-cell corridors with some halls, closed by a ring of wall, and holds every kind of cell
+// in about the share the shipped maze has: floor, doors (turned between two walls, plain, and
+// beside a void cell so that they carry a door wall), orbs on pedestals, empty pedestals,
+// teleporters of every digit, freezers, one start cell, and the birds' perches with their
+// flight paths open wherever the whole path fits inside the ring.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A small generator of our own, so the output does not depend on the C++ library.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  std::uint32_t next() {
+    state_ ^= state_ >> 12;
+    state_ ^= state_ << 25;
+    state_ ^= state_ >> 27;
+    return static_cast<std::uint32_t>((state_ * 0x2545F4914F6CDD1Dull) >> 32);
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+  bool chance(int percent) { return below(100) < percent; }
+
+ private:
+  std::uint64_t state_;
+};
+
+// The birds' perches and flight paths (row, column); the first cell is the perch.
+const std::vector<std::pair<int, int>> kFlightPaths[3] = {
+    {{14, 22}, {14, 23}, {14, 24}, {14, 26}, {13, 27}, {13, 28}, {13, 29},
+     {13, 30}, {13, 31}, {14, 32}, {14, 33}, {14, 34}, {14, 35}, {13, 35}},
+    {{17, 14}, {18, 14}, {19, 14}, {20, 14}, {20, 13}, {20, 12}, {20, 11}, {20, 10}, {20, 9}},
+    {{17, 30}, {18, 30}, {19, 30}, {19, 31}, {19, 32}, {19, 33}, {19, 34}, {19, 35}},
+};
+
+class Maze {
+ public:
+  explicit Maze(int size) : size_(size), cells_(static_cast<size_t>(size) * size, '#') {}
+  char& at(int row, int col) { return cells_[static_cast<size_t>(row) * size_ + col]; }
+  char at(int row, int col) const { return cells_[static_cast<size_t>(row) * size_ + col]; }
+  bool inner(int row, int col) const { return row > 0 && col > 0 && row < size_ - 1 && col < size_ - 1; }
+  bool floorAt(int row, int col) const { return inner(row, col) && at(row, col) == '.'; }
+  int size() const { return size_; }
+
+  void print() const {
+    std::string line;
+    for (int row = 0; row < size_; ++row) {
+      line.assign(&cells_[static_cast<size_t>(row) * size_], static_cast<size_t>(size_));
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+  }
+
+ private:
+  int size_;
+  std::vector<char> cells_;
+};
+
+// Corridors between the cells of odd row and odd column, dug depth first.
+void digLabyrinth(Maze& maze, Random& random) {
+  const int last = maze.size() - 2;
+  std::vector<std::pair<int, int>> stack{{1, 1}};
+  maze.at(1, 1) = '.';
+  const int steps[4][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}};
+  while (!stack.empty()) {
+    const auto [row, col] = stack.back();
+    int open[4], count = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int r = row + steps[k][0], c = col + steps[k][1];
+      if (r >= 1 && c >= 1 && r <= last && c <= last && maze.at(r, c) == '#') open[count++] = k;
+    }
+    if (count == 0) {
+      stack.pop_back();
+      continue;
+    }
+    const int k = open[random.below(count)];
+    maze.at(row + steps[k][0] / 2, col + steps[k][1] / 2) = '.';
+    maze.at(row + steps[k][0], col + steps[k][1]) = '.';
+    stack.push_back({row + steps[k][0], col + steps[k][1]});
+  }
+}
+
+// Loops and halls, so the maze has more than one way round and some open ground.
+void openUp(Maze& maze, Random& random) {
+  const int n = maze.size();
+  for (int row = 1; row < n - 1; ++row)
+    for (int col = 1; col < n - 1; ++col) {
+      // A wall between two corridor cells in line.
+      const bool betweenRows = maze.floorAt(row - 1, col) && maze.floorAt(row + 1, col);
+      const bool betweenCols = maze.floorAt(row, col - 1) && maze.floorAt(row, col + 1);
+      if (row % 2 != col % 2 && (betweenRows || betweenCols) && maze.at(row, col) == '#' && random.chance(12))
+        maze.at(row, col) = '.';
+    }
+  const int halls = std::max(1, n * n / 900);
+  for (int h = 0; h < halls; ++h) {
+    const int height = 3 + random.below(5), width = 3 + random.below(7);
+    const int top = 1 + random.below(std::max(1, n - 2 - height)), left = 1 + random.below(std::max(1, n - 2 - width));
+    for (int row = top; row < top + height && row < n - 1; ++row)
+      for (int col = left; col < left + width && col < n - 1; ++col) maze.at(row, col) = '.';
+  }
+}
+
+void openFlightPaths(Maze& maze) {
+  for (const auto& path : kFlightPaths) {
+    const bool fits = std::all_of(path.begin(), path.end(), [&](auto cell) { return maze.inner(cell.first, cell.second); });
+    if (!fits) continue;
+    for (const auto& [row, col] : path) maze.at(row, col) = '.';
+    maze.at(path[0].first, path[0].second) = 'F';
+  }
+}
+
+bool onFlightPath(int row, int col) {
+  for (const auto& path : kFlightPaths)
+    for (const auto& cell : path)
+      if (cell.first == row && cell.second == col) return true;
+  return false;
+}
+
+// A floor cell that is not on a flight path, or false after many misses.
+bool pickFloor(const Maze& maze, Random& random, int& row, int& col) {
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    row = 1 + random.below(maze.size() - 2);
+    col = 1 + random.below(maze.size() - 2);
+    if (maze.floorAt(row, col) && !onFlightPath(row, col)) return true;
+  }
+  return false;
+}
+
+// A floor cell in a corridor: walls on both sides along one axis, floor on the other.
+enum class Corridor { AlongRows, AlongColumns };
+bool corridorCell(const Maze& m, int row, int col, Corridor kind) {
+  if (!m.floorAt(row, col)) return false;
+  if (kind == Corridor::AlongRows)  // '#' to the left and right: the door is turned
+    return m.at(row, col - 1) == '#' && m.at(row, col + 1) == '#' && m.floorAt(row - 1, col) && m.floorAt(row + 1, col);
+  return m.at(row - 1, col) == '#' && m.at(row + 1, col) == '#' && m.floorAt(row, col - 1) && m.floorAt(row, col + 1);
+}
+
+void placeDoor(Maze& maze, Random& random, int kind) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    int row, col;
+    if (!pickFloor(maze, random, row, col)) return;
+    const Corridor along = kind == 1 ? Corridor::AlongColumns : Corridor::AlongRows;
+    if (!corridorCell(maze, row, col, along)) continue;
+    if (kind == 2) {
+      // A void cell at a diagonal gives the door a wall of its own.
+      const int dr = random.chance(50) ? 1 : -1, dc = random.chance(50) ? 1 : -1;
+      if (!maze.inner(row + dr, col + dc) || maze.at(row + dr, col + dc) != '#') continue;
+      maze.at(row + dr, col + dc) = ' ';
+    }
+    maze.at(row, col) = 'D';
+    return;
+  }
+}
+
+void placeOn(Maze& maze, Random& random, char c) {
+  int row, col;
+  if (pickFloor(maze, random, row, col)) maze.at(row, col) = c;
+}
+
+// The start looks along -x down an open stretch, near the middle of the maze.
+void placeStart(Maze& maze) {
+  const int middle = maze.size() / 2 | 1;
+  for (int reach = 0; reach < maze.size(); ++reach)
+    for (int row = middle - reach; row <= middle + reach; ++row)
+      for (int col = middle - reach; col <= middle + reach; ++col)
+        if (maze.floorAt(row, col) && maze.floorAt(row - 1, col) && !onFlightPath(row, col)) {
+          maze.at(row, col) = 'X';
+          return;
+        }
+}
+
+void furnish(Maze& maze, Random& random) {
+  int floorCells = 0;
+  for (int row = 1; row < maze.size() - 1; ++row)
+    for (int col = 1; col < maze.size() - 1; ++col) floorCells += maze.at(row, col) == '.';
+  // Shares of the floor close to those of the shipped maze.
+  const auto share = [&](int perMille) { return std::max(1, floorCells * perMille / 1000); };
+  for (int i = 0, doors = share(6); i < doors; ++i) placeDoor(maze, random, i % 4 == 3 ? 2 : i % 2);
+  for (int i = 0, n = share(14); i < n; ++i) placeOn(maze, random, 'O');
+  for (int i = 0, n = share(5); i < n; ++i) placeOn(maze, random, 'P');
+  for (int i = 0, n = share(3); i < n; ++i) placeOn(maze, random, 'Z');
+  // Every digit at least once, so each sending pad 1, 3, 5, 7, 9 has a pad to arrive at.
+  const int pads = std::max(10, share(8));
+  for (int i = 0; i < pads; ++i) placeOn(maze, random, static_cast<char>('0' + i % 10));
+  placeStart(maze);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: mazegen SIZE [SEED] > maze.txt   (SIZE 25 to 500)\n");
+    return 2;
+  }
+  char* end = nullptr;
+  const long size = std::strtol(argv[1], &end, 10);
+  if (*end != '\0' || size < 25 || size > 500) {
+    std::fprintf(stderr, "mazegen: SIZE must be a whole number from 25 to 500\n");
+    return 2;
+  }
+  unsigned long long seed = 1;
+  if (argc == 3) {
+    seed = std::strtoull(argv[2], &end, 10);
+    if (*end != '\0' || argv[2][0] == '\0' || argv[2][0] == '-') {
+      std::fprintf(stderr, "mazegen: SEED must be a whole number\n");
+      return 2;
+    }
+  }
+  Random random(seed);
+  Maze maze(static_cast<int>(size));
+  digLabyrinth(maze, random);
+  openUp(maze, random);
+  openFlightPaths(maze);
+  furnish(maze, random);
+  maze.print();
+  return 0;
+}
