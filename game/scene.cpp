@@ -57,8 +57,13 @@ void drawCounters() {
   glPopAttrib();
 }
 
+// The first frame visits every cell, since it builds the lists; later ones only those in view.
+CellRange cellsToVisit(const FrameView& view) {
+  return buildPass ? CellRange{0, kMazeSize - 1, 0, kMazeSize - 1} : view.range();
+}
+
 void wallPass(const FrameView& view) {
-  const CellRange range = view.range();
+  const CellRange range = cellsToVisit(view);
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       if (theMaze[row][col] != '#') continue;
@@ -86,7 +91,7 @@ bool perchShows(const FrameView& view, int row, int col) {
 }
 
 void cellPass(const FrameView& view) {
-  const CellRange range = view.range();
+  const CellRange range = cellsToVisit(view);
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];
