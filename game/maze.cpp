@@ -25,15 +25,16 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
   bool haveStart = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    // Any character of a row past the last, even the line break of an empty one, is a line too many.
+    if (row >= kMazeSize) {
+      result.error = lineName(row) + ": a maze has at most " + std::to_string(kMazeSize) + " lines";
+      return result;
+    }
     if (c == '\n') {
       ++row;
       col = 0;
       continue;
-    }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (row >= kMazeSize) {
-      result.error = lineName(row) + ": a maze has at most " + std::to_string(kMazeSize) + " lines";
-      return result;
     }
     if (col >= kMazeSize) {
       result.error = lineName(row) + " is longer than " + std::to_string(kMazeSize) + " characters";
@@ -75,11 +76,13 @@ void readMaze() {
     std::fflush(stdout);
     std::exit(1);
   }
-  MazeParseResult parsed;
-  if (status == DataFileStatus::TooLarge)
+  // A file over the cap holds a line too many or too long within its first bytes, which
+  // parseMaze names.
+  MazeParseResult parsed = parseMaze(text, theMaze, !reducedRules);
+  if (status == DataFileStatus::TooLarge && parsed.ok) {
+    parsed.ok = false;
     parsed.error = "the file is larger than a 500 by 500 maze can be";
-  else
-    parsed = parseMaze(text, theMaze, !reducedRules);
+  }
   if (!parsed.ok) {
     std::printf("Couldn't read file %s: %s\n", mazefile, parsed.error.c_str());
     std::fflush(stdout);

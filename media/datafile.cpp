@@ -11,6 +11,7 @@ DataFileStatus readDataFile(const char* fileName, std::size_t maxBytes, std::str
   for (;;) {
     std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
     if (out.size() + got > maxBytes) {
+      out.append(chunk, maxBytes - out.size());
       status = DataFileStatus::TooLarge;
       break;
     }
@@ -21,6 +22,6 @@ DataFileStatus readDataFile(const char* fileName, std::size_t maxBytes, std::str
     }
   }
   std::fclose(file);
-  if (status != DataFileStatus::Ok) out.clear();
+  if (status == DataFileStatus::CannotOpen) out.clear();
   return status;
 }

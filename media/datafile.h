@@ -6,5 +6,6 @@
 
 enum class DataFileStatus { Ok, CannotOpen, TooLarge };
 
-// Reads `fileName` into `out`. A directory, an unreadable file or a missing one is CannotOpen.
+// Reads `fileName` into `out`. A directory, an unreadable file or a missing one is CannotOpen;
+// a file longer than maxBytes is TooLarge and leaves its first maxBytes bytes in `out`.
 DataFileStatus readDataFile(const char* fileName, std::size_t maxBytes, std::string& out);

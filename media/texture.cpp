@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 int loadRawTextureBytes(std::string_view bytes, int width, int height, unsigned int texture) {
@@ -25,7 +26,13 @@ int loadRawTexture(const char* fileName, int width, int height, unsigned int tex
   std::FILE* file = std::fopen(fileName, "rb");
   if (!file) return 0;
   // Only the bytes of the image are read; anything beyond them is ignored.
-  std::vector<char> buffer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  std::vector<char> buffer;
+  try {
+    buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  } catch (const std::exception&) {  // too large to allocate
+    std::fclose(file);
+    return 0;
+  }
   const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
   std::fclose(file);
   if (got < buffer.size()) return 0;

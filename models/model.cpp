@@ -26,7 +26,8 @@ class NumberScanner {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(begin, &end, 10);
-    if (end == begin) return false;
+    // A decimal point would leave its fraction to be read as the next number.
+    if (end == begin || *end == '.') return false;
     if (errno == ERANGE || value < std::numeric_limits<int>::min() ||
         value > std::numeric_limits<int>::max())
       return false;
