@@ -1,12 +1,13 @@
 #pragma once
 // Sound cues. Called from the game rules on the GLUT thread; neither call waits for playback,
 // reports failure or prints anything: a missing device or file simply means silence.
+// The first call opens the sound device; each file is decoded at its first cue and kept.
 #include <functional>
 
 // Starts the named cue (a file of the working directory); a newer cue replaces one still sounding.
 void playCue(const char* fileName);
 
-// Starts the bird chirp, which plays alongside the cues.
+// Starts the bird chirp, which plays alongside the cues. A chirp still sounding is not restarted.
 void playChirp();
 
 // Lets a test see every cue and chirp as it starts ("bluejay2.au" for the chirp).

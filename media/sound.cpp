@@ -1,0 +1,167 @@
+// Sound output through OpenAL Soft. One source plays the cues, so that a newer cue stops the
+// one sounding; a second source plays the bird chirp alongside them. The device opens at the
+// first cue and closes when the process exits (so that a file-writing output is complete).
+// Without a device, or for a file that cannot be decoded, a cue is silence and nothing is
+// printed: the game goes on the same.
+#include "media/sound.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "media/sound_file.h"
+
+namespace {
+constexpr const char* kChirpFile = "bluejay2.au";
+
+// ALSA reports a missing sound card on stderr through its own handler; OpenAL Soft loads the
+// library by its soname, so loading it first and setting a silent handler covers OpenAL's use.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAudioLibraries() {
+  // OpenAL Soft logs its errors unless told otherwise; a user's own setting is kept.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+    // The library stays loaded: OpenAL shares it, and the handler must outlive every call.
+  }
+}
+
+class SoundOutput {
+ public:
+  SoundOutput() = default;
+  SoundOutput(const SoundOutput&) = delete;
+  SoundOutput& operator=(const SoundOutput&) = delete;
+  ~SoundOutput() { close(); }
+
+  void playCue(const char* fileName) {
+    if (!open()) return;
+    const ALuint buffer = bufferFor(fileName);
+    if (buffer == 0) return;  // an unplayable cue leaves the one sounding alone
+    restart(cueSource, buffer);
+  }
+
+  void playChirp() {
+    if (!open()) return;
+    const ALuint buffer = bufferFor(kChirpFile);
+    if (buffer == 0) return;
+    // Hops can come a few ticks apart; restarting the chirp at each would leave only its first
+    // milliseconds audible, so a chirp still sounding carries on for the new hop.
+    ALint state = AL_STOPPED;
+    alGetSourcei(chirpSource, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) restart(chirpSource, buffer);
+  }
+
+ private:
+  // Opens the device on first use; a failed attempt is not repeated.
+  bool open() {
+    if (tried) return context != nullptr;
+    tried = true;
+    silenceAudioLibraries();
+    device = alcOpenDevice(nullptr);
+    if (!device) return false;
+    context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+      close();
+      return false;
+    }
+    alGetError();
+    ALuint sources[2] = {0, 0};
+    alGenSources(2, sources);
+    if (alGetError() != AL_NO_ERROR) {
+      close();
+      return false;
+    }
+    cueSource = sources[0];
+    chirpSource = sources[1];
+    for (ALuint source : sources) {
+      // Heard as if at the listener's ear, whatever the listener's position.
+      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+    return true;
+  }
+
+  // The buffer of a file, decoded on its first use and kept; 0 when it cannot be played.
+  ALuint bufferFor(const char* fileName) {
+    auto [entry, added] = buffers.try_emplace(fileName, 0);
+    if (!added) return entry->second;
+    DecodedSound sound;
+    if (!decodeSoundFile(fileName, sound)) return 0;
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alBufferData(buffer, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
+                 static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &buffer);
+      return 0;
+    }
+    entry->second = buffer;
+    return buffer;
+  }
+
+  static void restart(ALuint source, ALuint buffer) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcePlay(source);
+  }
+
+  void close() {
+    if (context) {
+      const ALuint sources[2] = {cueSource, chirpSource};
+      for (ALuint source : sources)
+        if (source != 0) {
+          alSourceStop(source);
+          alDeleteSources(1, &source);
+        }
+      for (auto& [name, buffer] : buffers)
+        if (buffer != 0) alDeleteBuffers(1, &buffer);
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+    }
+    if (device) alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
+    cueSource = chirpSource = 0;
+    buffers.clear();
+  }
+
+  bool tried = false;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  ALuint cueSource = 0, chirpSource = 0;
+  std::unordered_map<std::string, ALuint> buffers;  // by file name; 0 for a file that cannot play
+};
+
+// Made at the first cue and destroyed by the normal exit path, Esc's exit included.
+SoundOutput& output() {
+  static SoundOutput instance;
+  return instance;
+}
+
+std::function<void(const char*)>& listener() {
+  static std::function<void(const char*)> current;
+  return current;
+}
+}  // namespace
+
+void setCueListener(std::function<void(const char*)> newListener) { listener() = std::move(newListener); }
+
+void playCue(const char* fileName) {
+  if (listener()) listener()(fileName);
+  output().playCue(fileName);
+}
+
+void playChirp() {
+  if (listener()) listener()(kChirpFile);
+  output().playChirp();
+}
