@@ -294,7 +294,7 @@ void drawFlutter(int row, int col) {
     if (buildPass) {
       // Only the three perch cells have birds; any other 'F' is bare floor.
       if (perchCells[i][0] != row || perchCells[i][1] != col) continue;
-      flutters[i].drawFlutter(row, col, i);
+      submitting ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
       flutters[i].setPerched();
     } else if (flutters[i].isPerched() && flutters[i].getPositionX() == row &&
                flutters[i].getPositionY() == col) {

@@ -33,7 +33,7 @@ flutter::flutter() {
   falling = 0;
 }
 
-void flutter::drawFlutter(int row, int col, int index) {
+void flutter::placeFlutter(int row, int col, int index) {
   if (perched == 0) {
     pathNumber = index;
     flightX = row;
@@ -41,6 +41,10 @@ void flutter::drawFlutter(int row, int col, int index) {
   }
   positionX = row;
   positionY = col;
+}
+
+void flutter::drawFlutter(int row, int col, int index) {
+  placeFlutter(row, col, index);
   if (!model) return;
   glPushMatrix();
   glTranslatef(flightX * 5 + 2.5f, flightY * 5 + 2.5f, height);

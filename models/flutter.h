@@ -6,7 +6,11 @@
 class flutter {
  public:
   flutter();
+  // Records the perch cell (row, col); until setPerched also starts the flight there on path
+  // `index`. Then draws the bird at its flight cell.
   void drawFlutter(int row, int col, int index);
+  // drawFlutter without the drawing: for cells the frame leaves out, and for tests.
+  void placeFlutter(int row, int col, int index);
   void setPerched() { perched = 1; }
   void fly();
   int getPositionX() const { return positionX; }
