@@ -234,6 +234,8 @@ TEST_F(SoundTest, UnplayableCuesAreSilent) {
       {"empty file", true, nullptr, ""},
       {"no output driver", false, "drivers = no-such-driver\n", "tone"},
       {"null output", false, "drivers = null\n", "tone"},
+      // ALSA complains on stderr about a device it cannot open, unless told to keep quiet.
+      {"ALSA device that cannot open", false, "drivers = alsa\n[alsa]\ndevice = no-such-pcm\n", "tone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
