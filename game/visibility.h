@@ -1,6 +1,8 @@
 #pragma once
 // Which cells a frame can show. The frame draws only those, so its cost follows what is on
 // screen rather than the size of the maze; the test is conservative (a superset of what shows).
+#include <cstdint>
+#include <vector>
 
 struct CellRange {
   int firstRow, lastRow, firstCol, lastCol;  // inclusive; empty when first > last
@@ -22,14 +24,24 @@ class FrameView {
   bool shows(int row, int col) const;
 
  private:
+  bool inView(int row, int col) const;
+  void hideCellsBehindWalls();
+
   bool all_ = false;
   bool fromAbove_ = false;
   double eyeX_ = 0, eyeY_ = 0;
   double headX_ = 0, headY_ = 0;  // unit heading in the ground plane
   double far_ = 0, reach_ = 0, halfWidth_ = 0;
+  double extent_ = 0;  // half the side of the square around a cell centre that holds its content
   CellRange range_{};
+  std::vector<std::uint8_t> hidden_;  // by cell of range_ (first person only); empty: none hidden
 };
 
 // Turns off culling altogether (for equivalence tests and benchmarks); on by default.
 void setCulling(bool on);
 bool cullingOn();
+
+// Whether walls may hide cells in first-person frames: the wall model is a closed block from
+// the floor up, at least as tall as the eye and as every other element, as the shipped models
+// are. Decided from the models loaded so far.
+bool wallsHideWhatIsBehind();

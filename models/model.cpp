@@ -176,6 +176,13 @@ float largestLoadedRadius() {
   return radius;
 }
 
+const ModelGeometry* loadedModel(const char* fileName) {
+  const std::string prefix = std::string(fileName) + '/';
+  for (const auto& [key, model] : loadedModels())
+    if (key.compare(0, prefix.size(), prefix) == 0) return &model;
+  return nullptr;
+}
+
 void forgetLoadedModels() { loadedModels().clear(); }
 
 void drawModelFaces(const ModelGeometry& model, FaceStyle style) {

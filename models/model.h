@@ -42,6 +42,9 @@ const ModelGeometry& loadModel(const char* fileName, NormalFormat format);
 // The farthest horizontal reach of any model loaded so far, from its anchor's vertical axis.
 float largestLoadedRadius();
 
+// The model of `fileName` if it has been loaded (in any normal format), or nullptr.
+const ModelGeometry* loadedModel(const char* fileName);
+
 // Forgets every loaded model, so the next loadModel reads its file again (tests).
 void forgetLoadedModels();
 

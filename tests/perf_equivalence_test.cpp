@@ -1,0 +1,270 @@
+// Later frames draw only what the view can show: cells outside the view and cells hidden
+// behind walls are left out. These tests hold that to what matters: the picture is the same
+// pixel for pixel as when the whole grid is drawn, and the elements end up in the same state.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/main.h"
+#include "game/visibility.h"
+#include "models/model.h"
+#include "support/gl_window.h"
+
+namespace {
+
+using Frame = std::vector<unsigned char>;
+using Rows = std::vector<std::string>;
+
+Rows generatedMaze(int size, int seed) {
+  const std::string command = std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " " + std::to_string(seed);
+  FILE* pipe = popen(command.c_str(), "r");
+  Rows rows;
+  if (!pipe) return rows;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  pclose(pipe);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  return rows;
+}
+
+// The player on a cell centre, turned left `turns` times, then `steps` units along the heading.
+struct Viewpoint {
+  int row, col, turns, steps;
+  bool fog, textures, map;
+};
+
+std::string nameOf(const Viewpoint& v) {
+  return "at-" + std::to_string(v.row) + "-" + std::to_string(v.col) + "-turns-" + std::to_string(v.turns) +
+         "-steps-" + std::to_string(v.steps) + (v.fog ? "-fog" : "") + (v.textures ? "-textures" : "") +
+         (v.map ? "-map" : "");
+}
+
+void standAt(const Viewpoint& v) {
+  camera.initialize(v.row, v.col);
+  for (int k = 0; k < v.turns; ++k) camera.turnLeft();
+  for (int k = 0; k < v.steps; ++k) camera.moveForward();
+  lightPosition[0] = camera.getEyesX();
+  lightPosition[1] = camera.getEyesY();
+  lightPosition[2] = camera.getEyesZ();
+  lightPosition[3] = 1.0f;
+  fogOn = v.fog, texturesOn = v.textures, mapView = v.map;
+}
+
+// Everything the frames may change or the build may set, list by list, in list order.
+using State = std::vector<std::vector<float>>;
+State stateOfElements() {
+  State state;
+  for (const wall& w : wallVector)
+    state.push_back({0, float(w.getPositionX()), float(w.getPositionY()), w.getLeftEdge(), w.getTopEdge()});
+  for (const door& d : doorVector) state.push_back({1, float(d.getPositionX()), float(d.getPositionY()), d.getAngle()});
+  for (const orb& o : orbVector)
+    state.push_back({2, float(o.getPositionX()), float(o.getPositionY()), o.getSpinAngle(), float(o.getOrbTaken())});
+  for (const ped& p : pedVector)
+    state.push_back({3, float(p.getPositionX()), float(p.getPositionY()), p.getSpinAngle(), p.getColor()[0]});
+  for (const teleporter& t : teleporterVector)
+    state.push_back({4, float(t.getPositionX()), float(t.getPositionY()), t.getSpinAngle()});
+  for (const space& s : spaceVector) state.push_back({5, float(s.getPositionX()), float(s.getPositionY())});
+  for (const start& s : startVector) state.push_back({6, float(s.getPositionX()), float(s.getPositionY())});
+  for (const freezer& f : freezerVector) state.push_back({7, float(f.getPositionX()), float(f.getPositionY())});
+  for (const flutter& f : flutters)
+    state.push_back({8, float(f.getPositionX()), float(f.getPositionY()), float(f.getFlightX()), float(f.getFlightY())});
+  state.push_back({9, camera.getEyesX(), camera.getEyesY(), camera.getAngle()});
+  return state;
+}
+
+int differingPixels(const Frame& a, const Frame& b) {
+  int count = 0;
+  for (size_t i = 0; i + 2 < a.size(); i += 3) count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+  return count;
+}
+
+class Equivalence : public testing::Test {
+ protected:
+  void SetUp() override {
+    ensureGlWindow();
+    resetGame();
+  }
+  void TearDown() override { setCulling(true); }
+
+  // Draws a frame from `v` culled and whole, from the same element state, and compares them.
+  void expectSamePicture(const Viewpoint& v) {
+    standAt(v);
+    // The map pointer is lit with the light of the frame before; let that frame be this view's.
+    display();
+    const auto teleporters = teleporterVector;
+    const auto orbs = orbVector;
+    const auto peds = pedVector;
+    setCulling(true);
+    display();
+    const Frame culled = readFrame();
+    teleporterVector = teleporters, orbVector = orbs, pedVector = peds;
+    setCulling(false);
+    display();
+    const Frame whole = readFrame();
+    setCulling(true);
+    const int differing = differingPixels(culled, whole);
+    EXPECT_EQ(differing, 0) << nameOf(v);
+    if (differing) {
+      saveFrame(culled, nameOf(v) + "-culled");
+      saveFrame(whole, nameOf(v) + "-whole");
+    }
+  }
+
+  // Builds `rows` once culled and once whole; the first frames and the lists must agree.
+  void expectSameBuild(const Rows& rows) {
+    Frame frames[2];
+    State states[2];
+    for (int culled = 0; culled < 2; ++culled) {
+      resetGame();
+      loadMaze(rows);
+      setCulling(culled);
+      display();
+      frames[culled] = readFrame();
+      states[culled] = stateOfElements();
+    }
+    setCulling(true);
+    EXPECT_EQ(differingPixels(frames[0], frames[1]), 0) << "first frame";
+    EXPECT_EQ(states[0], states[1]) << "lists after the first frame";
+  }
+};
+
+Rows shippedMaze() {
+  std::ifstream in("maze.txt");
+  Rows rows;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
+  const Rows rows = shippedMaze();
+  expectSameBuild(rows);
+  const Viewpoint viewpoints[] = {
+      {11, 11, 0, 0, false, false, false},    // the start, up a corridor
+      {11, 11, 0, 0, true, true, true},       // map view
+      {5, 30, 108, 0, false, true, false},    // across the big hall towards +y
+      {22, 25, 36, 0, true, false, false},    // down the long corridor of row 22, fogged
+      {34, 15, 18, 0, false, true, false},    // diagonally over the lower hall
+      {1, 10, 15, 3, false, false, false},    // 0.12 from the wall of row 0, looking at it aslant
+      {29, 19, 144 - 30, 0, true, true, false},  // from the door beside the void
+  };
+  for (const Viewpoint& v : viewpoints) expectSamePicture(v);
+}
+
+TEST_F(Equivalence, GeneratedMazeLooksTheSameCulled) {
+  const Rows rows = generatedMaze(60, 7);
+  ASSERT_EQ(rows.size(), 60u);
+  expectSameBuild(rows);
+  // Floor cells spread over the maze, each looked from in another direction.
+  std::vector<Viewpoint> viewpoints;
+  for (int k = 0, row = 3; row < 60 && viewpoints.size() < 8; row += 7)
+    for (int col = 1; col < 59; ++col)
+      if (rows[row][col] == '.') {
+        viewpoints.push_back({row, col, (k * 23) % 144, 0, k % 2 == 1, k % 3 == 0, k == 5});
+        ++k;
+        break;
+      }
+  for (const Viewpoint& v : viewpoints) expectSamePicture(v);
+}
+
+// Frames from many places, some showing an element and some not: the spin of every element,
+// the lists and the birds come out as when every frame draws everything.
+TEST_F(Equivalence, ElementsKeepTheirStateCulled) {
+  const Rows rows = generatedMaze(60, 3);
+  ASSERT_EQ(rows.size(), 60u);
+  State states[2];
+  int shown = 0, leftOut = 0;
+  for (int culled = 0; culled < 2; ++culled) {
+    resetGame();
+    loadMaze(rows);
+    setCulling(culled);
+    display();
+    // From the cells of some orbs, each looking another way.
+    const std::vector<orb> orbs = orbVector;
+    for (size_t k = 0; k < orbs.size() && k < 12; ++k) {
+      standAt({orbs[k].getPositionX(), orbs[k].getPositionY(), int(k * 37) % 144, 0, k % 2 == 0, false, k % 5 == 4});
+      if (culled) {
+        const FrameView view = FrameView::current(largestLoadedRadius());
+        for (const orb& o : orbVector) (view.shows(o.getPositionX(), o.getPositionY()) ? shown : leftOut)++;
+      }
+      display();
+      display();
+    }
+    states[culled] = stateOfElements();
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_GT(leftOut, 0);
+  EXPECT_EQ(states[0], states[1]);
+}
+
+// A wall block across the view hides the room behind it; a cell seen past its end stays.
+const Rows kWallAcrossTheView = {
+    "#########",
+    "#.......#",
+    "#.......#",
+    "#.......#",
+    "####....#",
+    "#.......#",
+    "#.......#",
+    "#.X.....#",
+    "#########",
+};
+
+TEST_F(Equivalence, WallsHideTheCellsBehindThem) {
+  loadMaze(kWallAcrossTheView);
+  display();
+  display();
+  struct Case {
+    bool map;
+    int row, col;
+    bool shows;
+  } cases[] = {
+      {false, 1, 2, false}, {false, 2, 2, false}, {false, 1, 5, true},
+      {true, 3, 2, true},  // from above nothing hides
+  };
+  for (const Case& c : cases) {
+    mapView = c.map;
+    const FrameView view = FrameView::current(largestLoadedRadius());
+    EXPECT_EQ(view.shows(c.row, c.col), c.shows) << c.row << "," << c.col << (c.map ? " from above" : "");
+  }
+}
+
+// A wall lower than the eye hides nothing.
+TEST_F(Equivalence, LowWallsHideNothing) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / ("vellomar-low-walls-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.is_regular_file() && entry.path().filename() != "wall.txt")
+      fs::create_symlink(entry.path(), dir / entry.path().filename());
+  std::ofstream(dir / "wall.txt") << "5\n0.25 0.5 0.2\n"
+                                     "4\n1 0 0\n2.5 -2.5 0\n2.5 2.5 0\n2.5 2.5 4\n2.5 -2.5 4\n"
+                                     "4\n0 1 0\n2.5 2.5 0\n-2.5 2.5 0\n-2.5 2.5 4\n2.5 2.5 4\n"
+                                     "4\n-1 0 0\n-2.5 2.5 0\n-2.5 -2.5 0\n-2.5 -2.5 4\n-2.5 2.5 4\n"
+                                     "4\n0 -1 0\n-2.5 -2.5 0\n2.5 -2.5 0\n2.5 -2.5 4\n-2.5 -2.5 4\n"
+                                     "4\n0 0 1\n-2.5 -2.5 4\n2.5 -2.5 4\n2.5 2.5 4\n-2.5 2.5 4\n";
+  fs::current_path(dir);
+  forgetLoadedModels();
+  resetGame();
+  loadMaze(kWallAcrossTheView);
+  display();
+  display();
+  const bool shows = FrameView::current(largestLoadedRadius()).shows(1, 2);
+  fs::current_path(data);
+  forgetLoadedModels();
+  resetGame();
+  fs::remove_all(dir);
+  EXPECT_TRUE(shows);
+}
+
+}  // namespace
