@@ -43,7 +43,7 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
     grid[row][col++] = c;
     if (c == 'X') haveStart = true;
   }
-  if (!reducedRules && !haveStart) {
+  if (!haveStart) {
     result.error = "there is no start cell 'X'";
     return result;
   }

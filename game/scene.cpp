@@ -356,15 +356,26 @@ void chooseWhatToDraw(char c, int row, int col) {
   }
 }
 
+namespace {
+// Both grid passes; the first frame builds the lists on the way and ends the build pass.
+void drawMaze() {
+  // The view is taken after the first frame's elements are known, so their reach counts.
+  const FrameView view = FrameView::current(buildPass ? 3.6f : elementReach());
+  wallPass(view);
+  cellPass(view);
+  if (!buildPass) spinUnseen(view);
+  buildPass = 0;
+  submitting = true;
+}
+}  // namespace
+
 void display() {
   if (reducedRules) {
+    // The workstation build has no fog or light step, no ottos and no counters; its lookAt
+    // loads the identity itself.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     camera.lookAt();
-    const FrameView view = FrameView::current(elementReach());
-    wallPass(view);
-    cellPass(view);
-    if (!buildPass) spinUnseen(view);
-    buildPass = 0;
+    drawMaze();
     glutSwapBuffers();
     return;
   }
@@ -391,13 +402,7 @@ void display() {
   } else {
     for (const otto& o : ottos) o.drawOtto();
   }
-  // The view is taken after the first frame's elements are known, so their reach counts.
-  const FrameView view = FrameView::current(buildPass ? 3.6f : elementReach());
-  wallPass(view);
-  cellPass(view);
-  if (!buildPass) spinUnseen(view);
-  buildPass = 0;
-  submitting = true;
+  drawMaze();
   glPopMatrix();
   drawCounters();
   glutSwapBuffers();
