@@ -1,0 +1,252 @@
+// The keyboard only raises requests and flips toggles; the tick carries them out in a fixed
+// order. Esc ends the real program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/main.h"
+#include "support/gl_window.h"
+
+namespace {
+
+class Tick : public testing::Test {
+ protected:
+  void SetUp() override {
+    ensureGlWindow();
+    resetGame();
+  }
+  void TearDown() override { resetGame(); }
+
+  // Builds the maze with one frame; the ottos then wander far off in the void.
+  static void build(const std::vector<std::string>& maze) {
+    loadMaze(maze);
+    display();
+    for (int i = 0; i < 3; ++i) ottos[i].placeAt(300 + 20 * i, 300);
+  }
+};
+
+const std::vector<std::string> kOpenRoom = {
+    "#######",
+    "#.....#",
+    "#.....#",
+    "#..X..#",
+    "#.....#",
+    "#######",
+};
+
+// Every key: the six letters in either case raise their request or flip their toggle, any
+// other key (Esc aside) changes nothing.
+TEST_F(Tick, KeyTableIgnoresCaseAndUnknownKeys) {
+  build(kOpenRoom);
+  const float eyeX = camera.getEyesX(), eyeY = camera.getEyesY();
+  for (int key = 0; key < 256; ++key) {
+    if (key == 27) continue;
+    flags[1] = flags[2] = flags[3] = 0;
+    fogOn = mapView = texturesOn = 0;
+    keyboard(static_cast<unsigned char>(key), 0, 0);
+    const char lower = static_cast<char>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
+    SCOPED_TRACE("key " + std::to_string(key));
+    EXPECT_EQ(flags[1], int{lower == 'i'});
+    EXPECT_EQ(flags[2], int{lower == 'j'});
+    EXPECT_EQ(flags[3], int{lower == 'l'});
+    EXPECT_EQ(mapView, int{lower == 'm'});
+    EXPECT_EQ(fogOn, int{lower == 'f'});
+    EXPECT_EQ(texturesOn, int{lower == 't'});
+  }
+  keyboard('t', 0, 0);
+  keyboard('T', 0, 0);
+  EXPECT_EQ(texturesOn, 0) << "a toggle flips back on the second press";
+  EXPECT_EQ(camera.getEyesX(), eyeX) << "keys never move the player themselves";
+  EXPECT_EQ(camera.getEyesY(), eyeY);
+}
+
+struct TickCase {
+  const char* name;
+  const char* keys;  // pressed between two ticks
+  float stepX;       // how far the eye moves along x
+  float angle;
+};
+
+const TickCase kTickCases[] = {
+    {"i and j step along the old heading, then turn left", "ij", -1, 2.5f},
+    {"j and l turn left and drop the right turn", "jl", 0, 2.5f},
+    {"l and j turn left as well", "lj", 0, 2.5f},
+    {"i twice steps once", "ii", -1, 0},
+    {"l twice turns right once", "LL", 0, -2.5f},
+};
+
+void PrintTo(const TickCase& c, std::ostream* out) { *out << c.name; }
+
+class OneTick : public Tick, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(OneTick, StepsAtMostOnceThenTurnsAtMostOnce) {
+  build(kOpenRoom);
+  const float eyeX = camera.getEyesX(), eyeY = camera.getEyesY();
+  for (const char* k = GetParam().keys; *k; ++k) keyboard(static_cast<unsigned char>(*k), 0, 0);
+  runTick();
+  // A step after the turn would have moved y by sin(2.5 degrees) as well.
+  EXPECT_EQ(camera.getEyesX(), eyeX + GetParam().stepX);
+  EXPECT_EQ(camera.getEyesY(), eyeY);
+  EXPECT_EQ(camera.getAngle(), GetParam().angle);
+  EXPECT_EQ(flags[1] | flags[2] | flags[3], 0) << "every request is used up";
+  runTick();
+  EXPECT_EQ(camera.getEyesX(), eyeX + GetParam().stepX) << "nothing is left for the next tick";
+  EXPECT_EQ(camera.getAngle(), GetParam().angle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OneTick, testing::ValuesIn(kTickCases),
+                         [](const testing::TestParamInfo<TickCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+// The light takes the eye before the tick's step, so it trails a step, and a teleport, by
+// one tick.
+TEST_F(Tick, LightTrailsTheEyeByOneTick) {
+  build({"#####",
+         "#.4.#",
+         "#.3.#",
+         "#.X.#",
+         "#####"});
+  for (int press = 0; press < 3; ++press) {
+    const float before[4] = {camera.getEyesX(), camera.getEyesY(), camera.getEyesZ(), 1.0f};
+    keyboard('i', 0, 0);
+    runTick();
+    SCOPED_TRACE("press " + std::to_string(press));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(lightPosition[k], before[k]);
+  }
+  ASSERT_EQ(camera.getEyesX(), 7.5f) << "the third press teleported";
+  runTick();
+  EXPECT_EQ(lightPosition[0], camera.getEyesX());
+  EXPECT_EQ(lightPosition[1], camera.getEyesY());
+}
+
+// Bird 0 perches on (14, 22); it flies on in a tick when its cell centre is at most 10 away.
+struct BirdCase {
+  const char* name;
+  int row, col;    // where the player starts
+  int leftTurns;   // then turns
+  int steps;       // and walks, without any rule applied
+  bool flies;
+};
+
+const BirdCase kBirdCases[] = {
+    {"exactly 10 away flies", 12, 22, 0, 0, true},
+    // Heading 180 degrees steps by (+0.9999987, -0.0015927): ten steps from (10, 22) end
+    // about 10.00002 from the bird.
+    {"just over 10 away waits", 10, 22, 72, 10, false},
+};
+
+void PrintTo(const BirdCase& c, std::ostream* out) { *out << c.name; }
+
+class BirdRange : public Tick, public testing::WithParamInterface<BirdCase> {};
+
+TEST_P(BirdRange, BirdFliesOnlyWithinTenUnits) {
+  const BirdCase& c = GetParam();
+  std::vector<std::string> maze(15);
+  maze[14] = std::string(22, ' ') + "F";
+  build(maze);
+  ASSERT_EQ(flutters[0].getFlightX(), 14);
+  ASSERT_EQ(flutters[0].getFlightY(), 22);
+  viewer v{};
+  v.initialize(c.row, c.col);
+  for (int k = 0; k < c.leftTurns; ++k) v.turnLeft();
+  for (int k = 0; k < c.steps; ++k) v.moveForward();
+  camera = v;
+  const float height = flutters[0].getHeight();
+  runTick();
+  EXPECT_EQ(flutters[0].getHeight() != height, c.flies) << "distance " << calculateDistance(14, 22);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, BirdRange, testing::ValuesIn(kBirdCases),
+                         [](const testing::TestParamInfo<BirdCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+// ---- Esc, on the real program ----
+
+// A working directory holding the data files the game reads.
+std::filesystem::path dataDirectoryCopy() {
+  char pattern[] = "/tmp/vellomar-esc-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+  return dir;
+}
+
+// A display of the test's own, so that the key reaches this game's window and no other
+// program's. Returns the server's process id and sets `name` to ":N"; -1 when none started.
+pid_t startPrivateDisplay(std::string& name) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t server = fork();
+  if (server == 0) {
+    close(ready[0]);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  char c;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (server < 0) return -1;
+  if (number.empty()) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return -1;
+  }
+  name = ":" + number;
+  return server;
+}
+
+TEST(Esc, EndsTheGameWithStatus255) {
+  std::string display;
+  const pid_t server = startPrivateDisplay(display);
+  ASSERT_GT(server, 0) << "no virtual display";
+  const std::filesystem::path dir = dataDirectoryCopy();
+  const pid_t game = fork();
+  if (game == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    if (chdir(dir.c_str()) == 0) execl(VELLOMAR_PATH, "vellomar", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+  const std::string press = xdotool + "search --name Vellomar windowfocus >/dev/null 2>&1 && " + xdotool +
+                            "key Escape >/dev/null 2>&1";
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (game > 0 && (ended = waitpid(game, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (std::system(press.c_str()) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (game > 0 && ended == 0) {
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  std::filesystem::remove_all(dir);
+  ASSERT_GT(ended, 0) << "the game did not end on Esc";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+}  // namespace
