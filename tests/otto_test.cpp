@@ -34,7 +34,9 @@ void head(otto& o, Headings h) {
 }
 
 std::pair<int, int> edgeCell(const otto& o) { return {cellOf(o.getEdgeX()), cellOf(o.getEdgeY())}; }
-std::pair<int, int> nextEdgeCell(const otto& o) { return {cellOf(o.getNextEdgeX()), cellOf(o.getNextEdgeY())}; }
+std::pair<int, int> nextEdgeCell(const otto& o) {
+  return {cellOf(o.getNextEdgeX()), cellOf(o.getNextEdgeY())};
+}
 
 std::string testName(const char* text) {
   std::string name;
@@ -48,25 +50,23 @@ class Ottos : public testing::Test {
   void TearDown() override { resetGame(); }
 };
 
+// Centre and edges: x, y, edgeX, edgeY, nextEdgeX, nextEdgeY.
+std::vector<float> stateOf(const otto& o) {
+  return {o.getX(), o.getY(), o.getEdgeX(), o.getEdgeY(), o.getNextEdgeX(), o.getNextEdgeY()};
+}
+
 TEST_F(Ottos, EdgesFollowTheLastStepAndNotPlaceAt) {
   otto o;
   o.placeAt(10, 20);
-  EXPECT_EQ(o.getX(), 52.5f);
-  EXPECT_EQ(o.getY(), 102.5f);
-  EXPECT_EQ((std::vector<float>{o.getEdgeX(), o.getEdgeY(), o.getNextEdgeX(), o.getNextEdgeY()}),
-            (std::vector<float>{-1, 1, 0, 0}))
-      << "placeAt leaves the edges as they were";
+  EXPECT_EQ(stateOf(o), (std::vector<float>{52.5f, 102.5f, -1, 1, 0, 0})) << "placeAt leaves the edges";
   o.moveOtto();  // placeAt heads -x and +y
-  EXPECT_EQ((std::vector<float>{o.getX(), o.getY(), o.getEdgeX(), o.getEdgeY(), o.getNextEdgeX(), o.getNextEdgeY()}),
-            (std::vector<float>{52, 103, 51, 104, 50.5f, 104.5f}));
+  EXPECT_EQ(stateOf(o), (std::vector<float>{52, 103, 51, 104, 50.5f, 104.5f}));
   o.headPositiveX();
   o.headNegativeY();
   o.moveOtto();
-  EXPECT_EQ((std::vector<float>{o.getX(), o.getY(), o.getEdgeX(), o.getEdgeY(), o.getNextEdgeX(), o.getNextEdgeY()}),
-            (std::vector<float>{52.5f, 102.5f, 53.5f, 101.5f, 54, 101}));
+  EXPECT_EQ(stateOf(o), (std::vector<float>{52.5f, 102.5f, 53.5f, 101.5f, 54, 101}));
   o.placeAt(3, 4);
-  EXPECT_EQ((std::vector<float>{o.getEdgeX(), o.getEdgeY(), o.getNextEdgeX(), o.getNextEdgeY()}),
-            (std::vector<float>{53.5f, 101.5f, 54, 101}));
+  EXPECT_EQ(stateOf(o), (std::vector<float>{17.5f, 22.5f, 53.5f, 101.5f, 54, 101}));
   EXPECT_EQ(headingsOf(o), (Headings{false, true}));
 }
 
@@ -84,8 +84,9 @@ struct BounceCase {
   Headings turnsTo;
 };
 
-// x and y move in lockstep from a cell centre, so a wall ahead at (+1, -1) or (-1, +1) from
-// the edge's cell never comes up: it would need the two edges half a step out of phase.
+// From a cell centre x and y both move half a unit every step. A wall ahead at (+1, -1) or
+// (-1, +1) from the edge's cell would need one of them an even and the other an odd number of
+// half units from its cell centre, so those two turns never come up.
 const BounceCase kBounces[] = {
     {"wall ahead in plus y turns to minus y", {false, true}, 2, {0, 1}, '#', {false, false}},
     {"wall ahead in minus y turns to plus y", {true, false}, 3, {0, -1}, '#', {true, true}},
@@ -309,7 +310,9 @@ TEST_F(Meeting, FrozenOttoIsReleasedUncountedAndCaughtAfterItsNextStep) {
 TEST_F(Meeting, EachFreezerFreezesEveryOttoOnce) {
   build(kRoom);
   ASSERT_EQ(freezerVector.size(), 2u);
-  auto frozen = [] { return std::vector<int>{ottos[0].isFrozen(), ottos[1].isFrozen(), ottos[2].isFrozen()}; };
+  auto frozen = [] {
+    return std::vector<int>{ottos[0].isFrozen(), ottos[1].isFrozen(), ottos[2].isFrozen()};
+  };
   collideWithFreezer(1, 1);
   EXPECT_EQ(frozen(), (std::vector<int>{1, 1, 1}));
   const float x = ottos[2].getX();

@@ -1,10 +1,12 @@
 // The keyboard only raises requests and flips toggles; the tick carries them out in a fixed
 // order. Esc ends the real program.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,14 +139,15 @@ struct BirdCase {
   int row, col;    // where the player starts
   int leftTurns;   // then turns
   int steps;       // and walks, without any rule applied
+  float nearest, farthest;  // the distance this puts the bird at
   bool flies;
 };
 
 const BirdCase kBirdCases[] = {
-    {"exactly 10 away flies", 12, 22, 0, 0, true},
+    {"exactly 10 away flies", 12, 22, 0, 0, 10.0f, 10.0f, true},
     // Heading 180 degrees steps by (+0.9999987, -0.0015927): ten steps from (10, 22) end
     // about 10.00002 from the bird.
-    {"just over 10 away waits", 10, 22, 72, 10, false},
+    {"just over 10 away waits", 10, 22, 72, 10, 10.000001f, 10.01f, false},
 };
 
 void PrintTo(const BirdCase& c, std::ostream* out) { *out << c.name; }
@@ -163,9 +166,11 @@ TEST_P(BirdRange, BirdFliesOnlyWithinTenUnits) {
   for (int k = 0; k < c.leftTurns; ++k) v.turnLeft();
   for (int k = 0; k < c.steps; ++k) v.moveForward();
   camera = v;
+  ASSERT_GE(calculateDistance(14, 22), c.nearest);
+  ASSERT_LE(calculateDistance(14, 22), c.farthest);
   const float height = flutters[0].getHeight();
   runTick();
-  EXPECT_EQ(flutters[0].getHeight() != height, c.flies) << "distance " << calculateDistance(14, 22);
+  EXPECT_EQ(flutters[0].getHeight() != height, c.flies);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, BirdRange, testing::ValuesIn(kBirdCases),
@@ -201,9 +206,11 @@ pid_t startPrivateDisplay(std::string& name) {
     _exit(127);
   }
   close(ready[1]);
+  // The server writes its display number once it takes connections.
   std::string number;
+  pollfd reading{ready[0], POLLIN, 0};
   char c;
-  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  while (poll(&reading, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
   close(ready[0]);
   if (server < 0) return -1;
   if (number.empty()) {
