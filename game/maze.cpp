@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,9 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
   // columns; a maze without enough of them would have them search forever.
   int floorCells = 0;
   bool hasTeleporter = false;
-  for (int r = 0; r < kMazeSize; ++r)
+  // Rows past the text's last hold only fill.
+  const int rowsRead = std::min(row + 1, kMazeSize);
+  for (int r = 0; r < rowsRead; ++r)
     for (int c = 0; c < kMazeSize; ++c) {
       if (r < 100 && c < 100 && grid[r][c] == '.') ++floorCells;
       if (grid[r][c] == 'T') hasTeleporter = true;

@@ -20,8 +20,12 @@ constexpr double kFarPlane = 150.0, kReducedFarPlane = 110.0, kFogEnd = 110.0;
 constexpr double kMapCameraHeight = 45.0;
 
 CellRange rangeAround(double minX, double maxX, double minY, double maxY) {
-  auto first = [](double v) { return std::clamp(static_cast<int>(std::floor(v / 5.0)), 0, kMazeSize); };
-  auto last = [](double v) { return std::clamp(static_cast<int>(std::floor(v / 5.0)), -1, kMazeSize - 1); };
+  // Clamped before the conversion: a far-reaching model puts the bounds beyond any int.
+  auto cell = [](double v, int low, int high) {
+    return static_cast<int>(std::clamp(std::floor(v / 5.0), double(low), double(high)));
+  };
+  auto first = [&](double v) { return cell(v, 0, kMazeSize); };
+  auto last = [&](double v) { return cell(v, -1, kMazeSize - 1); };
   return {first(minX), last(maxX), first(minY), last(maxY)};
 }
 }  // namespace

@@ -131,7 +131,10 @@ ModelParseResult parseModel(std::string_view text, NormalFormat format) {
   }
   for (size_t v = 0; v + 2 < model.vertices.size(); v += 3) {
     const float x = model.vertices[v], y = model.vertices[v + 1];
-    model.horizontalRadius = std::max(model.horizontalRadius, std::sqrt(x * x + y * y));
+    // In double and capped: a coordinate near the float limit has a square beyond it.
+    const double reach = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y);
+    model.horizontalRadius = std::max(
+        model.horizontalRadius, static_cast<float>(std::min<double>(reach, std::numeric_limits<float>::max())));
     model.top = std::max(model.top, model.vertices[v + 2]);
   }
   result.ok = true;

@@ -10,6 +10,7 @@ VELLOMAR_PACKAGES=(
   libopenal-dev libopenal-data libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool sox libstb-dev
+  clang libclang-rt-14-dev
 )
 
 # Installs whichever of the packages are missing; does nothing when all are there.
@@ -42,6 +43,19 @@ main_tree_args() {
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMAR_WERROR=$werror"
+}
+
+# The sanitizer tree (AddressSanitizer and UndefinedBehaviorSanitizer), shared by test and soak.
+VELLOMAR_ASAN_ARGS=(-DCMAKE_BUILD_TYPE=Debug
+  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
+
+# Sanitizer settings for what runs from the sanitizer tree: stop at the first report with a
+# status of its own (66, not the game's 1 for a bad file), and leave
+# out the leaks that the system's GL libraries keep by themselves (named in tests/lsan.supp).
+use_sanitizer_options() {
+  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:exitcode=66"
+  export LSAN_OPTIONS="suppressions=$VELLOMAR_ROOT/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=66"
 }
 
 # Configures and builds the whole tree in $1 with the CMake arguments that follow.
