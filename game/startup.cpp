@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "game/main.h"
+#include "game/pacing.h"
 #include "media/sound.h"
 #include "media/texture.h"
 
@@ -73,7 +74,8 @@ void startGame(int argc, char** argv) {
   glutKeyboardFunc(keyboard);
   setUpRenderState();
   glutDisplayFunc(display);
-  glutIdleFunc(display);
+  // Frames are drawn continuously, but paced so that they never hold back a due tick.
+  glutIdleFunc(idleFrame);
   glutTimerFunc(5, update, 1);
   glutMainLoop();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/main.h"
+#include "game/pacing.h"
 
 void keyboard(unsigned char key, int, int) {
   if (reducedRules) {
@@ -63,4 +64,5 @@ void update(int) {
   // The world starts with the first frame: until it is drawn, nothing is placed to move.
   if (!buildPass) runTick();
   glutTimerFunc(5, update, 1);
+  noteTickArmed(5);
 }

@@ -1,0 +1,74 @@
+#include "game/pacing.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "game/main.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// freeglut's timers count whole milliseconds since glutInit on a clock of its own, and a tick
+// fires at the first loop pass on or after the millisecond it was armed for. Where those
+// milliseconds begin on our clock is learnt from readings of both: each reading of our clock
+// taken after one of freeglut's count lies no earlier than the start of that millisecond, so
+// the least (ours - freeglut's) is the start of freeglut's count.
+Clock::time_point glutStart = Clock::time_point::max();
+
+int readGlutClock(Clock::time_point& now) {
+  const int glutNow = glutGet(GLUT_ELAPSED_TIME);
+  now = Clock::now();
+  glutStart = std::min(glutStart, now - Milliseconds(glutNow));
+  return glutNow;
+}
+
+int tickDueMs = 0;  // freeglut's millisecond in which the armed tick fires
+Clock::duration tickInterval{};
+bool tickArmed = false;
+bool justTicked = false;  // no idle pass yet since the tick
+// How much sooner than the tick a wait ends, for the sleep's own lateness.
+constexpr auto kWakeEarly = std::chrono::microseconds(100);
+
+Clock::time_point lastFrameEnd;
+std::array<Clock::duration, 5> recentFrames{};  // the last frames' durations, oldest overwritten
+size_t nextSlot = 0;
+
+Clock::duration usualFrame() {
+  auto sorted = recentFrames;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  return sorted[sorted.size() / 2];
+}
+}  // namespace
+
+void noteTickArmed(int ms) {
+  Clock::time_point now;
+  tickDueMs = readGlutClock(now) + ms;
+  tickInterval = Milliseconds(ms);
+  tickArmed = true;
+  justTicked = true;
+}
+
+void idleFrame() {
+  Clock::time_point start;
+  readGlutClock(start);
+  const bool afterTick = std::exchange(justTicked, false);
+  if (tickArmed) {
+    const auto tickDue = glutStart + Milliseconds(tickDueMs);
+    const bool starved = start - lastFrameEnd >= 4 * tickInterval;
+    if (!(afterTick && starved) && start + usualFrame() > tickDue) {
+      // Nothing to do until the tick: keys only raise requests for it, so they can wait too.
+      std::this_thread::sleep_until(tickDue - kWakeEarly);
+      return;
+    }
+  }
+  display();
+  lastFrameEnd = Clock::now();
+  recentFrames[nextSlot] = lastFrameEnd - start;
+  nextSlot = (nextSlot + 1) % recentFrames.size();
+}
