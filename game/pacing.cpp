@@ -35,7 +35,7 @@ bool justTicked = false;  // no idle pass yet since the tick
 // How much sooner than the tick a wait ends, for the sleep's own lateness.
 constexpr auto kWakeEarly = std::chrono::microseconds(100);
 
-Clock::time_point lastFrameEnd;
+Clock::time_point lastFrameStart;
 std::array<Clock::duration, 5> recentFrames{};  // the last frames' durations, oldest overwritten
 size_t nextSlot = 0;
 
@@ -60,7 +60,7 @@ void idleFrame() {
   const bool afterTick = std::exchange(justTicked, false);
   if (tickArmed) {
     const auto tickDue = glutStart + Milliseconds(tickDueMs);
-    const bool starved = start - lastFrameEnd >= 4 * tickInterval;
+    const bool starved = start - lastFrameStart >= 3 * tickInterval;
     if (!(afterTick && starved) && start + usualFrame() > tickDue) {
       // Nothing to do until the tick: keys only raise requests for it, so they can wait too.
       std::this_thread::sleep_until(tickDue - kWakeEarly);
@@ -68,7 +68,7 @@ void idleFrame() {
     }
   }
   display();
-  lastFrameEnd = Clock::now();
-  recentFrames[nextSlot] = lastFrameEnd - start;
+  lastFrameStart = start;
+  recentFrames[nextSlot] = Clock::now() - start;
   nextSlot = (nextSlot + 1) % recentFrames.size();
 }

@@ -4,8 +4,8 @@
 // due holds that tick back by the rest of the frame, so slow frames would slow the game. The
 // idle callback therefore begins a frame only when a frame of the usual length (the median of
 // the last few) will end before the next tick is due. Frames too slow for that are still drawn,
-// right after a tick, whenever none has been drawn for four tick intervals. Every frame it draws
-// is drawn in full.
+// right after a tick, when none has begun for three tick intervals (so some 60 a second). Every
+// frame it draws is drawn in full.
 
 // The idle callback (registered by startGame): display(), unless the frame would hold back the
 // next tick.
