@@ -1,0 +1,173 @@
+// vellomar_bench: how fast the game draws, ticks and starts, for the shipped maze and generated
+// mazes of 25, 100, 250 and 500 cells square. Run it in a directory holding the game's data
+// (scripts/bench does). After the usual table it prints every figure beside its reference from
+// the same run, and whether the performance goals hold.
+//   vellomar_bench [--loop-seconds=N] [benchmark flags, e.g. --benchmark_filter=Frame/500]
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "benchmarks.h"
+
+namespace {
+using Run = benchmark::BenchmarkReporter::Run;
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      // Repeated benchmarks are judged by their fastest repetition, the least disturbed one.
+      if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "min"))
+        results_[run.run_name.function_name] = run;
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    printRatios();
+    printGoals();
+  }
+
+ private:
+  const Run* find(const std::string& name) const {
+    auto found = results_.find(name);
+    return found == results_.end() ? nullptr : &found->second;
+  }
+  double time(const Run& run) const { return run.GetAdjustedRealTime(); }
+  double counter(const Run& run, const char* name) const {
+    auto found = run.counters.find(name);
+    return found == run.counters.end() ? 0 : found->second.value;
+  }
+
+  // "Frame/500/fp/fog:1/tex:1" -> maze "500", rest "fp/fog:1/tex:1".
+  static bool split(const std::string& name, std::string& kind, std::string& maze, std::string& rest) {
+    const size_t a = name.find('/');
+    if (a == std::string::npos) return false;
+    const size_t b = name.find('/', a + 1);
+    kind = name.substr(0, a);
+    maze = name.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    rest = b == std::string::npos ? "" : name.substr(b + 1);
+    return true;
+  }
+
+  void printRatios() {
+    auto& out = GetOutputStream();
+    const Run* empty = find("EmptyFrame");
+    out << "\nEach figure beside its reference, from this run\n";
+    char line[256];
+    for (const auto& [name, run] : results_) {
+      std::string kind, maze, rest;
+      if (!split(name, kind, maze, rest)) continue;
+      const std::string defaultName = kind + "/default" + (rest.empty() ? "" : "/" + rest);
+      const Run* base = find(defaultName);
+      std::string vsDefault = base && maze != "default" ? formatRatio(time(run) / time(*base)) : "";
+      if (kind == "Frame" && empty) {
+        std::snprintf(line, sizeof line, "  %-28s %9.3f ms  %6.2fx empty frame  %s\n", name.c_str(), time(run),
+                      time(run) / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+      } else if (kind == "Loop") {
+        const double ticks = counter(run, "ticks_per_s"), ref = counter(run, "ref_ticks_per_s");
+        std::string ofDefault;
+        if (base && maze != "default")
+          ofDefault = formatRatio(ticks / counter(*base, "ticks_per_s")) + " default's ticks/s";
+        std::snprintf(line, sizeof line, "  %-28s %7.1f ticks/s  %5.1f%% of empty-frame loop (%.1f)  %6.1f fps  %s\n",
+                      name.c_str(), ticks, 100 * ticks / ref, ref, counter(run, "fps"), ofDefault.c_str());
+      } else {
+        const char* unit = run.time_unit == benchmark::kNanosecond ? "ns" : "ms";
+        std::snprintf(line, sizeof line, "  %-28s %9.3f %s  %s\n", name.c_str(), time(run), unit,
+                      vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+      }
+      out << line;
+    }
+  }
+
+  static std::string formatRatio(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
+    return text;
+  }
+
+  void goal(const char* what, const Run* a, const Run* b, double value, bool holds) {
+    if (!a || !b) return;
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-4s %-62s %.3f\n", holds ? "ok" : "MISS", what, value);
+    GetOutputStream() << line;
+  }
+
+  void printGoals() {
+    GetOutputStream() << "\nGoals\n";
+    for (const char* view : {"fp", "map"})
+      for (const char* maze : {"default", "500"}) {
+        const Run* loop = find(std::string("Loop/") + maze + "/" + view + "/fog:1/tex:1");
+        if (!loop) continue;
+        const double share = counter(*loop, "ticks_per_s") / counter(*loop, "ref_ticks_per_s");
+        const std::string what = std::string("ticks/s >= 90% of empty-frame loop, ") + maze + ", " + view;
+        goal(what.c_str(), loop, loop, share, share >= 0.9);
+      }
+    for (const char* view : {"fp", "map"}) {
+      const Run* big = find(std::string("Loop/500/") + view + "/fog:1/tex:1");
+      const Run* base = find(std::string("Loop/default/") + view + "/fog:1/tex:1");
+      if (big && base) {
+        const double share = counter(*big, "ticks_per_s") / counter(*base, "ticks_per_s");
+        goal((std::string("ticks/s of 500 >= 98% of default, ") + view).c_str(), big, base, share, share >= 0.98);
+      }
+    }
+    for (const auto& [name, run] : results_) {
+      std::string kind, maze, rest;
+      if (!split(name, kind, maze, rest) || kind != "Frame" || maze != "500") continue;
+      const Run* base = find("Frame/default/" + rest);
+      if (!base) continue;
+      const double ratio = time(run) / time(*base);
+      goal(("later frame of 500 <= 1.2x default, " + rest).c_str(), &run, base, ratio, ratio <= 1.2);
+    }
+    const Run* bigStart = find("Startup/500");
+    const Run* start = find("Startup/default");
+    if (bigStart && start)
+      goal("start-up of 500 <= 4x default", bigStart, start, time(*bigStart) / time(*start),
+           time(*bigStart) <= 4 * time(*start));
+    const Run* bigTick = find("Tick/500");
+    const Run* tickRun = find("Tick/default");
+    if (bigTick && tickRun)
+      goal("one tick of 500 <= 1.2x default", bigTick, tickRun, time(*bigTick) / time(*tickRun),
+           time(*bigTick) <= 1.2 * time(*tickRun));
+    double peak = 0;
+    const Run* any = nullptr;
+    for (const auto& [name, run] : results_)
+      if ((name.rfind("Startup/500", 0) == 0 || name.rfind("Loop/500/", 0) == 0)) {
+        peak = std::max(peak, counter(run, "peak_rss_MB"));
+        any = &run;
+      }
+    goal("peak resident memory of 500 < 300 MB", any, any, peak, peak < 300);
+  }
+
+  std::map<std::string, Run> results_;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  double loopSeconds = 3.0;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--loop-seconds=", 15) == 0)
+      loopSeconds = std::atof(argv[i] + 15);
+    else
+      args.push_back(argv[i]);
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+  const std::vector<std::string> mazes{"default", "25", "100", "250", "500"};
+  registerFrameBenchmarks(mazes);
+  registerProcessBenchmarks(mazes, loopSeconds);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The benchmarks of vellomar_bench, registered in the order they run and report.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+// Runs a benchmark `repetitions` times and reports the fastest run (the least disturbed one on
+// a shared machine) beside the usual aggregates.
+benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* b, int repetitions);
+
+// Frames and ticks drawn in this process: the build frame, later frames from fixed viewpoints
+// in first-person and map view, an empty frame for reference, and one tick.
+void registerFrameBenchmarks(const std::vector<std::string>& mazes);
+
+// Whole game processes: start-up to the first frame shown, and the game loop for a few seconds
+// beside the same loop with empty frames.
+void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loopSeconds);

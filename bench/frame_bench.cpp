@@ -1,0 +1,101 @@
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "bench_world.h"
+#include "benchmarks.h"
+#include "game/main.h"
+
+namespace {
+struct FrameSettings {
+  bool map, fog, textures;
+};
+
+std::string settingsName(FrameSettings s) {
+  return std::string(s.map ? "map" : "fp") + "/fog:" + (s.fog ? "1" : "0") + "/tex:" + (s.textures ? "1" : "0");
+}
+
+void buildFrame(benchmark::State& state, const std::string& name) {
+  ensureBenchWindow();
+  const BenchMaze& maze = benchMaze(name);
+  for (auto _ : state) {
+    state.PauseTiming();
+    loadBenchMaze(maze);
+    glFinish();
+    state.ResumeTiming();
+    display();
+    glFinish();
+  }
+}
+
+// Every viewpoint is drawn equally often, so the time is the average over them.
+void laterFrame(benchmark::State& state, const std::string& name, FrameSettings settings) {
+  const BenchMaze& maze = benchMaze(name);
+  buildBenchMaze(maze);
+  mapView = settings.map;
+  fogOn = settings.fog;
+  texturesOn = settings.textures;
+  const auto& points = viewpointsOf(maze);
+  // Once round untimed, so the renderer has made its shaders for these settings.
+  for (const Viewpoint& point : points) {
+    standAt(point);
+    display();
+  }
+  glFinish();
+  size_t next = 0;
+  for (auto _ : state) {
+    standAt(points[next++ % points.size()]);
+    display();
+    glFinish();
+  }
+}
+
+void emptyFrame(benchmark::State& state) {
+  ensureBenchWindow();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glutSwapBuffers();
+    glFinish();
+  }
+}
+
+// One step along the heading from bird 1's perch, which stays inside the perch cell, so every
+// maze gives the same step; the bird beside the player flies, the three ottos wander.
+void tick(benchmark::State& state, const std::string& name) {
+  buildBenchMaze(benchMaze(name));
+  standAt({perchCells[1][0], perchCells[1][1], 0});
+  const viewer onThePerch = camera;
+  for (auto _ : state) {
+    camera = onThePerch;
+    flags[1] = 1;
+    runTick();
+  }
+}
+}  // namespace
+
+benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* b, int repetitions) {
+  return b->Repetitions(repetitions)->ReportAggregatesOnly(true)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
+  const FrameSettings views[] = {{false, false, false}, {false, true, false}, {false, false, true},
+                                 {false, true, true},   {true, true, true}};
+  fastestOf(benchmark::RegisterBenchmark("EmptyFrame", emptyFrame)->Unit(benchmark::kMillisecond), 3);
+  for (const std::string& maze : mazes)
+    fastestOf(benchmark::RegisterBenchmark(("BuildFrame/" + maze).c_str(), buildFrame, maze)
+                  ->Unit(benchmark::kMillisecond)
+                  ->Iterations(maze == "default" ? 20 : 5),
+              3);
+  // Four rounds of the viewpoints.
+  for (const std::string& maze : mazes)
+    for (FrameSettings settings : views)
+      fastestOf(benchmark::RegisterBenchmark(("Frame/" + maze + "/" + settingsName(settings)).c_str(), laterFrame,
+                                             maze, settings)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(128),
+                3);
+  for (const std::string& maze : mazes)
+    fastestOf(benchmark::RegisterBenchmark(("Tick/" + maze).c_str(), tick, maze)->Unit(benchmark::kNanosecond), 9);
+}
