@@ -4,6 +4,7 @@
 // the same run, and whether the performance goals hold.
 //   vellomar_bench [--loop-seconds=N] [benchmark flags, e.g. --benchmark_filter=Frame/500]
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@ using Run = benchmark::BenchmarkReporter::Run;
 
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // Coloured only on a terminal, so that saved output stays plain text.
+  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
@@ -61,6 +65,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     const Run* empty = find("EmptyFrame");
     out << "\nEach figure beside its reference, from this run\n";
     char line[256];
+    if (empty) {
+      std::snprintf(line, sizeof line, "  %-28s %9.3f ms  (clear and swap: the reference for frames)\n", "EmptyFrame",
+                    time(*empty));
+      out << line;
+    }
     for (const auto& [name, run] : results_) {
       std::string kind, maze, rest;
       if (!split(name, kind, maze, rest)) continue;
@@ -70,6 +79,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (kind == "Frame" && empty) {
         std::snprintf(line, sizeof line, "  %-28s %9.3f ms  %6.2fx empty frame  %s\n", name.c_str(), time(run),
                       time(run) / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+      } else if (kind == "WholeFrame") {
+        const Run* culled = find("Frame/" + maze + "/" + rest);
+        std::snprintf(line, sizeof line, "  %-28s %9.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
+                      culled ? time(run) / time(*culled) : 0.0, vsDefault.empty() ? "" : (vsDefault + " default").c_str());
       } else if (kind == "Loop") {
         const double ticks = counter(run, "ticks_per_s"), ref = counter(run, "ref_ticks_per_s");
         std::string ofDefault;

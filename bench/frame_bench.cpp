@@ -6,6 +6,7 @@
 #include "bench_world.h"
 #include "benchmarks.h"
 #include "game/main.h"
+#include "game/visibility.h"
 
 namespace {
 struct FrameSettings {
@@ -49,6 +50,13 @@ void laterFrame(benchmark::State& state, const std::string& name, FrameSettings 
     display();
     glFinish();
   }
+}
+
+// The same frames with every cell of the grid visited and drawn: what the culling saves.
+void wholeFrame(benchmark::State& state, const std::string& name) {
+  setCulling(false);
+  laterFrame(state, name, {false, true, true});
+  setCulling(true);
 }
 
 void emptyFrame(benchmark::State& state) {
@@ -96,6 +104,10 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(128),
                 3);
+  for (const std::string& maze : mazes)
+    benchmark::RegisterBenchmark(("WholeFrame/" + maze + "/fp/fog:1/tex:1").c_str(), wholeFrame, maze)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kViewpoints);
   for (const std::string& maze : mazes)
     fastestOf(benchmark::RegisterBenchmark(("Tick/" + maze).c_str(), tick, maze)->Unit(benchmark::kNanosecond), 9);
 }

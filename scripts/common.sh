@@ -49,11 +49,20 @@ main_tree_args() {
 VELLOMAR_ASAN_ARGS=(-DCMAKE_BUILD_TYPE=Debug
   "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined")
 
-# Sanitizer settings for what runs from the sanitizer tree: stop at the first report with a
-# status of its own (66, not the game's 1 for a bad file), and leave
-# out the leaks that the system's GL libraries keep by themselves (named in tests/lsan.supp).
+# Sanitizer settings for what runs from the sanitizer tree $1: stop at the first report with a
+# status of its own (66, not the game's 1 for a bad file); keep shared libraries loaded to the
+# end (tests/keep_loaded.cpp, built into $1), and leave out the leaks that the system's GL
+# libraries keep by themselves, by their names (tests/lsan.supp).
 use_sanitizer_options() {
-  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:exitcode=66"
+  local tree=$1
+  mkdir -p "$tree"
+  if [ ! -f "$tree/keep_loaded.so" ] || [ "$VELLOMAR_ROOT/tests/keep_loaded.cpp" -nt "$tree/keep_loaded.so" ]; then
+    c++ -shared -fPIC -O2 -o "$tree/keep_loaded.so" "$VELLOMAR_ROOT/tests/keep_loaded.cpp"
+  fi
+  export LD_PRELOAD="$tree/keep_loaded.so"
+  # The preloaded library comes before the sanitizer runtime in the load order; it intercepts
+  # nothing that the runtime does.
+  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:exitcode=66:verify_asan_link_order=0"
   export LSAN_OPTIONS="suppressions=$VELLOMAR_ROOT/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=66"
 }
@@ -74,7 +83,8 @@ ensure_display() {
   local n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: a server that resets when its last client leaves refuses the next for a moment.
+    Xvfb ":$n" -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     VELLOMAR_XVFB_PID=$!
     local i
     for i in $(seq 1 50); do

@@ -27,6 +27,7 @@
 #include "game/main.h"
 #include "game/visibility.h"
 #include "models/model.h"
+#include "support/private_display.h"
 
 namespace {
 
@@ -44,53 +45,16 @@ void spit(const fs::path& path, const std::string& bytes) {
 
 // ---- A private X server, started on first use and stopped when the test program ends ----
 
-class PrivateDisplay {
- public:
-  static const std::string& name() {
-    static PrivateDisplay display;
-    return display.name_;
-  }
-  ~PrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  PrivateDisplay() {
-    // Xvfb picks a free display itself and writes its number to the pipe. It keeps its state
-    // between games (-noreset).
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ends[0]);
-      // Its own notes (a display number it tried and found taken) are not the game's.
-      if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-      const std::string fd = std::to_string(ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    // The number and its line break come in two writes; the pipe stays open until both are
-    // in, or Xvfb fails on the second.
-    std::string digits;
-    char c;
-    while (read(ends[0], &c, 1) == 1 && c != '\n') digits += c;
-    close(ends[0]);
-    if (!digits.empty()) name_ = ":" + digits;
-  }
-  pid_t pid_ = -1;
-  std::string name_;
-};
+const std::string& privateDisplay() {
+  static PrivateDisplay display;
+  return display.name();
+}
 
 // ---- Running the game ----
 
 bool xdotool(const std::string& arguments) {
   const std::string command =
-      "DISPLAY=" + PrivateDisplay::name() + " timeout 20 xdotool " + arguments + " >/dev/null 2>&1";
+      "DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -114,7 +78,7 @@ class Game {
     const fs::path program = build == Build::Full ? VELLOMAR_PATH : VELLOMAR_REDUCED_PATH;
     pid_ = fork();
     if (pid_ == 0) {
-      setenv("DISPLAY", PrivateDisplay::name().c_str(), 1);
+      setenv("DISPLAY", privateDisplay().c_str(), 1);
       if (!freopen((dir / "../stdout").c_str(), "w", stdout) ||
           !freopen((dir / "../stderr").c_str(), "w", stderr) || chdir(dir.c_str()) != 0)
         _exit(127);
@@ -371,7 +335,7 @@ class BadFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(BadFile, IsAnsweredAsTheTableSays) {
   const FileCase& c = GetParam();
-  ASSERT_FALSE(PrivateDisplay::name().empty()) << "no X server";
+  ASSERT_FALSE(privateDisplay().empty()) << "no X server";
   for (Spoil how : kAllSpoils) {
     SCOPED_TRACE(std::string(c.files[0]) + ": " + spoilName(how));
     Scratch scratch(c.build);

@@ -1,7 +1,6 @@
 // The keyboard only raises requests and flips toggles; the tick carries them out in a fixed
 // order. Esc ends the real program.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "game/main.h"
 #include "support/gl_window.h"
+#include "support/private_display.h"
 
 namespace {
 
@@ -192,40 +192,10 @@ std::filesystem::path dataDirectoryCopy() {
   return dir;
 }
 
-// A display of the test's own, so that the key reaches this game's window and no other
-// program's. Returns the server's process id and sets `name` to ":N"; -1 when none started.
-pid_t startPrivateDisplay(std::string& name) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t server = fork();
-  if (server == 0) {
-    close(ready[0]);
-    const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  // The server writes its display number once it takes connections.
-  std::string number;
-  pollfd reading{ready[0], POLLIN, 0};
-  char c;
-  while (poll(&reading, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ready[0]);
-  if (server < 0) return -1;
-  if (number.empty()) {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    return -1;
-  }
-  name = ":" + number;
-  return server;
-}
-
 TEST(Esc, EndsTheGameWithStatus255) {
-  std::string display;
-  const pid_t server = startPrivateDisplay(display);
-  ASSERT_GT(server, 0) << "no virtual display";
+  const PrivateDisplay server;
+  const std::string& display = server.name();
+  ASSERT_FALSE(display.empty()) << "no virtual display";
   const std::filesystem::path dir = dataDirectoryCopy();
   const pid_t game = fork();
   if (game == 0) {
@@ -248,8 +218,6 @@ TEST(Esc, EndsTheGameWithStatus255) {
     kill(game, SIGKILL);
     waitpid(game, &status, 0);
   }
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
   std::filesystem::remove_all(dir);
   ASSERT_GT(ended, 0) << "the game did not end on Esc";
   ASSERT_TRUE(WIFEXITED(status));
