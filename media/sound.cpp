@@ -1,5 +1,5 @@
 // Sound output through OpenAL Soft. One source plays the cues, so that a newer cue stops the
-// one sounding; a second source plays the bird chirp alongside them. The device opens at the
+// one sounding; a few more play bird chirps alongside them, each chirp to the end. The device opens at the
 // first cue and closes when the process exits (so that a file-writing output is complete).
 // Without a device, or for a file that cannot be decoded, a cue is silence and nothing is
 // printed: the game goes on the same.
@@ -9,6 +9,7 @@
 #include <AL/alc.h>
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,9 @@
 
 namespace {
 constexpr const char* kChirpFile = "bluejay2.au";
+// Birds hop a few ticks apart and every hop chirps; chirps overlap as separate players would.
+// With all of them busy the oldest makes way.
+constexpr int kChirpVoices = 8;
 
 // ALSA reports a missing sound card on stderr through its own handler; OpenAL Soft loads the
 // library by its soname, so loading it first and setting a silent handler covers OpenAL's use.
@@ -44,19 +48,20 @@ class SoundOutput {
   void playCue(const char* fileName) {
     if (!open()) return;
     const ALuint buffer = bufferFor(fileName);
-    if (buffer == 0) return;  // an unplayable cue leaves the one sounding alone
-    restart(cueSource, buffer);
+    // A newer cue takes the place of the one sounding even when it cannot play itself.
+    if (buffer == 0) {
+      alSourceStop(sources[0]);
+      return;
+    }
+    restart(sources[0], buffer);
   }
 
   void playChirp() {
     if (!open()) return;
     const ALuint buffer = bufferFor(kChirpFile);
     if (buffer == 0) return;
-    // Hops can come a few ticks apart; restarting the chirp at each would leave only its first
-    // milliseconds audible, so a chirp still sounding carries on for the new hop.
-    ALint state = AL_STOPPED;
-    alGetSourcei(chirpSource, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) restart(chirpSource, buffer);
+    restart(sources[1 + nextChirp], buffer);
+    nextChirp = (nextChirp + 1) % kChirpVoices;
   }
 
  private:
@@ -73,14 +78,12 @@ class SoundOutput {
       return false;
     }
     alGetError();
-    ALuint sources[2] = {0, 0};
-    alGenSources(2, sources);
+    alGenSources(kSources, sources.data());
     if (alGetError() != AL_NO_ERROR) {
+      sources.fill(0);
       close();
       return false;
     }
-    cueSource = sources[0];
-    chirpSource = sources[1];
     for (ALuint source : sources) {
       // Heard as if at the listener's ear, whatever the listener's position.
       alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -117,7 +120,6 @@ class SoundOutput {
 
   void close() {
     if (context) {
-      const ALuint sources[2] = {cueSource, chirpSource};
       for (ALuint source : sources)
         if (source != 0) {
           alSourceStop(source);
@@ -131,14 +133,16 @@ class SoundOutput {
     if (device) alcCloseDevice(device);
     context = nullptr;
     device = nullptr;
-    cueSource = chirpSource = 0;
+    sources.fill(0);
     buffers.clear();
   }
 
   bool tried = false;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  ALuint cueSource = 0, chirpSource = 0;
+  static constexpr int kSources = 1 + kChirpVoices;
+  std::array<ALuint, kSources> sources{};  // the cue's, then the chirps'
+  int nextChirp = 0;
   std::unordered_map<std::string, ALuint> buffers;  // by file name; 0 for a file that cannot play
 };
 

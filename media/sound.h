@@ -4,10 +4,11 @@
 // The first call opens the sound device; each file is decoded at its first cue and kept.
 #include <functional>
 
-// Starts the named cue (a file of the working directory); a newer cue replaces one still sounding.
+// Starts the named cue (a file of the working directory); a newer cue replaces one still sounding,
+// and one that cannot play silences it.
 void playCue(const char* fileName);
 
-// Starts the bird chirp, which plays alongside the cues. A chirp still sounding is not restarted.
+// Starts a bird chirp, which plays to its end alongside the cues and the other chirps.
 void playChirp();
 
 // Lets a test see every cue and chirp as it starts ("bluejay2.au" for the chirp).

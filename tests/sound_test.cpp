@@ -201,6 +201,37 @@ TEST_F(SoundTest, NewerCueStopsTheOneSounding) {
   EXPECT_LT(r.lastAudible() - start, 1.2);
 }
 
+TEST_F(SoundTest, CueThatCannotPlayStillStopsTheOneSounding) {
+  writeTone(dir / "long.au", kLow, 1.6);
+  const ChildRun run = runChild(waveConfig(), [] {
+    playCue("long.au");
+    pause(0.3);
+    playCue("missing.au");
+    pause(1.6);
+  });
+  EXPECT_EQ(run.exitStatus, 0);
+  const double start = run.recording.onset();
+  ASSERT_GE(start, 0);
+  EXPECT_LT(run.recording.lastAudible() - start, 0.6);
+}
+
+// Each hop's chirp sounds to its end, over the one before.
+TEST_F(SoundTest, ChirpsOverlap) {
+  writeTone(dir / "bluejay2.au", kHigh, 0.4);
+  const ChildRun run = runChild(waveConfig(), [] {
+    playChirp();
+    pause(0.25);
+    playChirp();
+    pause(1.0);
+  });
+  EXPECT_EQ(run.exitStatus, 0);
+  const Recording& r = run.recording;
+  const double start = r.onset();
+  ASSERT_GE(start, 0);
+  EXPECT_GT(r.toneLevel(kHigh, start + 0.45, start + 0.55), 0.05) << "the second chirp did not sound";
+  EXPECT_NEAR(r.lastAudible() - start, 0.65, 0.1);
+}
+
 TEST_F(SoundTest, ChirpPlaysAlongsideCue) {
   writeTone(dir / "long.au", kLow, 1.6);
   writeTone(dir / "bluejay2.au", kHigh, 0.4);
