@@ -3,7 +3,7 @@
 // empty, cut short, far too long, garbage, a NUL or non-ASCII bytes inside, CR LF line ends, a
 // folder in its place). The game either prints one line naming the file and exits with status
 // 1, or plays on: it is then driven with keys for a moment and must still be running, having
-// printed nothing. docs/bad-files.md is the table these tests back.
+// printed nothing. The table "When a file is wrong" in README.md is what these tests back.
 //
 // Each test program runs its own X server, so that the keys it sends reach its own game
 // whatever else is running on the display the suite uses.
