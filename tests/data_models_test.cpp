@@ -15,6 +15,7 @@
 #include <queue>
 #include <set>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,8 @@ struct ModelFile {
   bool textured;       // drawn with corner texture coordinates
   bool convex;         // a convex solid: every face looks away from its centre
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const ModelFile& c, std::ostream* out) { *out << c.name; }
 
 // The bird bobs down to 2.4 above the floor; that is the lowest its anchor gets.
 const ModelFile kModelFiles[] = {

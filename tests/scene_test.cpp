@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,8 @@ struct DoorCase {
   float angle;
   bool doorWall;
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const DoorCase& c, std::ostream* out) { *out << c.name; }
 
 class DoorPlacement : public Scene, public testing::WithParamInterface<DoorCase> {};
 

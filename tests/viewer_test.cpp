@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "game/viewer.h"
@@ -44,6 +45,8 @@ struct ViewerCase {
   std::function<void(viewer&)> act;
   ViewerState expected;
 };
+// Test listings show the case's name, not its bytes.
+void PrintTo(const ViewerCase& c, std::ostream* out) { *out << c.name; }
 
 const ViewerCase kCases[] = {
     {"untouched viewer is all zero", [](viewer&) {},
