@@ -73,6 +73,7 @@ void startGame(int argc, char** argv) {
   flags[1] = flags[2] = flags[3] = 0;
   glutKeyboardFunc(keyboard);
   setUpRenderState();
+  if (!reducedRules) openSound();
   glutDisplayFunc(display);
   // Frames are drawn continuously, but paced so that they never hold back a due tick.
   glutIdleFunc(idleFrame);

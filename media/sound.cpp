@@ -1,8 +1,8 @@
 // Sound output through OpenAL Soft. One source plays the cues, so that a newer cue stops the
-// one sounding; a few more play bird chirps alongside them, each chirp to the end. The device opens at the
-// first cue and closes when the process exits (so that a file-writing output is complete).
-// Without a device, or for a file that cannot be decoded, a cue is silence and nothing is
-// printed: the game goes on the same.
+// one sounding; a few more play bird chirps alongside them, each chirp to the end. The device
+// opens at start-up (or at the first cue) and closes when the process exits, so that a
+// file-writing output is complete. Without a device, or for a file that cannot be decoded, a
+// cue is silence and nothing is printed: the game goes on the same.
 #include "media/sound.h"
 
 #include <AL/al.h>
@@ -64,8 +64,7 @@ class SoundOutput {
     nextChirp = (nextChirp + 1) % kChirpVoices;
   }
 
- private:
-  // Opens the device on first use; a failed attempt is not repeated.
+  // Opens the device once; a failed attempt is not repeated.
   bool open() {
     if (tried) return context != nullptr;
     tried = true;
@@ -92,6 +91,7 @@ class SoundOutput {
     return true;
   }
 
+ private:
   // The buffer of a file, decoded on its first use and kept; 0 when it cannot be played.
   ALuint bufferFor(const char* fileName) {
     auto [entry, added] = buffers.try_emplace(fileName, 0);
@@ -159,6 +159,8 @@ std::function<void(const char*)>& listener() {
 }  // namespace
 
 void setCueListener(std::function<void(const char*)> newListener) { listener() = std::move(newListener); }
+
+void openSound() { output().open(); }
 
 void playCue(const char* fileName) {
   if (listener()) listener()(fileName);

@@ -1,8 +1,12 @@
 #pragma once
 // Sound cues. Called from the game rules on the GLUT thread; neither call waits for playback,
 // reports failure or prints anything: a missing device or file simply means silence.
-// The first call opens the sound device; each file is decoded at its first cue and kept.
+// The device opens at start-up (openSound), or else at the first cue; each file is decoded at
+// its first cue and kept.
 #include <functional>
+
+// Opens the sound device, so that the first cue does not wait for it. Quiet when there is none.
+void openSound();
 
 // Starts the named cue (a file of the working directory); a newer cue replaces one still sounding,
 // and one that cannot play silences it.
