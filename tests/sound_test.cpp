@@ -161,6 +161,13 @@ class SoundTest : public ::testing::Test {
     return run;
   }
 
+  // What `play` sounds like on the wave-file output, from a child that must end well.
+  Recording recordWave(const std::function<void()>& play) {
+    const ChildRun run = runChild(waveConfig(), play);
+    EXPECT_EQ(run.exitStatus, 0);
+    return run.recording;
+  }
+
   fs::path dir;
 };
 
@@ -184,14 +191,12 @@ TEST_F(SoundTest, CueIsHeardAndOutputIsCompleteAtExit) {
 TEST_F(SoundTest, NewerCueStopsTheOneSounding) {
   writeTone(dir / "long.au", kLow, 1.6);
   writeTone(dir / "short.au", kHigh, 0.4);
-  const ChildRun run = runChild(waveConfig(), [] {
+  const Recording r = recordWave([] {
     playCue("long.au");
     pause(0.3);
     playCue("short.au");
     pause(1.6);
   });
-  EXPECT_EQ(run.exitStatus, 0);
-  const Recording& r = run.recording;
   const double start = r.onset();
   ASSERT_GE(start, 0);
   EXPECT_GT(r.toneLevel(kLow, start + 0.05, start + 0.2), 0.05);
@@ -203,29 +208,26 @@ TEST_F(SoundTest, NewerCueStopsTheOneSounding) {
 
 TEST_F(SoundTest, CueThatCannotPlayStillStopsTheOneSounding) {
   writeTone(dir / "long.au", kLow, 1.6);
-  const ChildRun run = runChild(waveConfig(), [] {
+  const Recording r = recordWave([] {
     playCue("long.au");
     pause(0.3);
     playCue("missing.au");
     pause(1.6);
   });
-  EXPECT_EQ(run.exitStatus, 0);
-  const double start = run.recording.onset();
+  const double start = r.onset();
   ASSERT_GE(start, 0);
-  EXPECT_LT(run.recording.lastAudible() - start, 0.6);
+  EXPECT_LT(r.lastAudible() - start, 0.6);
 }
 
 // Each hop's chirp sounds to its end, over the one before.
 TEST_F(SoundTest, ChirpsOverlap) {
   writeTone(dir / "bluejay2.au", kHigh, 0.4);
-  const ChildRun run = runChild(waveConfig(), [] {
+  const Recording r = recordWave([] {
     playChirp();
     pause(0.25);
     playChirp();
     pause(1.0);
   });
-  EXPECT_EQ(run.exitStatus, 0);
-  const Recording& r = run.recording;
   const double start = r.onset();
   ASSERT_GE(start, 0);
   EXPECT_GT(r.toneLevel(kHigh, start + 0.45, start + 0.55), 0.05) << "the second chirp did not sound";
@@ -235,14 +237,12 @@ TEST_F(SoundTest, ChirpsOverlap) {
 TEST_F(SoundTest, ChirpPlaysAlongsideCue) {
   writeTone(dir / "long.au", kLow, 1.6);
   writeTone(dir / "bluejay2.au", kHigh, 0.4);
-  const ChildRun run = runChild(waveConfig(), [] {
+  const Recording r = recordWave([] {
     playCue("long.au");
     pause(0.3);
     playChirp();
     pause(1.6);
   });
-  EXPECT_EQ(run.exitStatus, 0);
-  const Recording& r = run.recording;
   const double start = r.onset();
   ASSERT_GE(start, 0);
   EXPECT_GT(r.toneLevel(kHigh, start + 0.45, start + 0.6), 0.05) << "no chirp";
