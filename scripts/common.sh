@@ -11,6 +11,7 @@ VELLOMAR_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool sox libstb-dev
   clang libclang-rt-14-dev
+  netpbm man-db appstream desktop-file-utils debhelper dpkg-dev lintian
 )
 
 # Installs whichever of the packages are missing; does nothing when all are there.

@@ -1,0 +1,391 @@
+// The installed game: `cmake --install` into a scratch DESTDIR, the tree it lays out, and the
+// commands a player types (the launchers in the games folder) run from folders of a player's
+// own: an empty one plays the shipped maze, one holding a maze plays that maze, a bad maze
+// gives the game's own message. The starting folder must come out unchanged, and the private
+// folder a launcher makes must be gone afterwards.
+//
+// The test program runs its own X server, so that the keys it sends reach its own game.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "support/private_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void spit(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Standard output and standard error of a shell command, and its exit status.
+struct Command {
+  int status = -1;
+  std::string output;
+};
+
+Command run(const std::string& command) {
+  Command result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, got);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+class ScratchDir {
+ public:
+  explicit ScratchDir(const char* what) {
+    std::string pattern = std::string("/tmp/vellomar-install-") + what + "-XXXXXX";
+    path_ = mkdtemp(pattern.data());
+  }
+  ~ScratchDir() { fs::remove_all(path_); }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Every entry under `dir` with its bytes (a folder as "<folder>"), to see that nothing changed.
+std::map<std::string, std::string> contents(const fs::path& dir) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    found[name] = entry.is_directory() ? "<folder>" : slurp(entry.path());
+  }
+  return found;
+}
+
+// ---- The installed tree: one install per test program ----
+
+const fs::path& installRoot() {
+  static ScratchDir root("destdir");
+  static const bool installed = [] {
+    const Command install = run("DESTDIR=" + quoted(root.path()) + " " + quoted(CMAKE_COMMAND) +
+                                " --install " + quoted(BUILD_DIR) + " --prefix /usr");
+    EXPECT_EQ(install.status, 0) << install.output;
+    return install.status == 0;
+  }();
+  (void)installed;
+  return root.path();
+}
+
+fs::path installed(const std::string& path) { return installRoot() / "usr" / path; }
+
+TEST(Install, LaysOutTheTreeTheWayDebianGamesAre) {
+  const char* executables[] = {"games/vellomar", "games/vellomar-reduced", "libexec/vellomar/vellomar",
+                               "libexec/vellomar/vellomar-reduced", "bin/calculate"};
+  for (const char* path : executables) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(fs::is_regular_file(installed(path)));
+    EXPECT_EQ(access(installed(path).c_str(), X_OK), 0);
+  }
+  const char* files[] = {"share/man/man6/vellomar.6",
+                         "share/man/man6/vellomar-reduced.6",
+                         "share/man/man1/calculate.1",
+                         "share/applications/org.vellomar.Vellomar.desktop",
+                         "share/metainfo/org.vellomar.Vellomar.metainfo.xml",
+                         "share/icons/hicolor/48x48/apps/org.vellomar.Vellomar.png",
+                         "share/icons/hicolor/256x256/apps/org.vellomar.Vellomar.png"};
+  for (const char* path : files) EXPECT_TRUE(fs::is_regular_file(installed(path))) << path;
+
+  // The shipped data, full and reduced, as data/ holds it.
+  const fs::path data = fs::path(SOURCE_DIR) / "data";
+  EXPECT_EQ(contents(installed("share/games/vellomar")), contents(data));
+
+  // Each icon is the size its folder says.
+  for (const int size : {48, 64, 128, 256}) {
+    const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+    int width = 0, height = 0, channels = 0;
+    const fs::path icon = installed("share/icons/hicolor/" + dir + "/apps/org.vellomar.Vellomar.png");
+    EXPECT_TRUE(stbi_info(icon.c_str(), &width, &height, &channels)) << icon;
+    EXPECT_EQ(width, size);
+    EXPECT_EQ(height, size);
+  }
+}
+
+TEST(Install, OnlyTheFullGameLinksTheSoundLibraries) {
+  const struct {
+    const char* program;
+    bool withSound;
+  } programs[] = {{"libexec/vellomar/vellomar", true}, {"libexec/vellomar/vellomar-reduced", false}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    const Command needed = run("readelf -d " + quoted(installed(p.program)) + " | grep NEEDED");
+    ASSERT_EQ(needed.status, 0) << needed.output;
+    EXPECT_NE(needed.output.find("libglut"), std::string::npos) << needed.output;
+    for (const char* library : {"libopenal", "libsndfile"})
+      EXPECT_EQ(needed.output.find(library) != std::string::npos, p.withSound) << library << "\n"
+                                                                                  << needed.output;
+  }
+}
+
+TEST(Install, ManPagesDesktopEntryAndMetainfoPassTheirCheckers) {
+  for (const char* page : {"man6/vellomar.6", "man6/vellomar-reduced.6", "man1/calculate.1"}) {
+    SCOPED_TRACE(page);
+    // groff's warnings go to standard error; the page itself is thrown away.
+    const Command man = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
+                            quoted(installed(std::string("share/man/") + page)) + " 2>&1 >/dev/null");
+    EXPECT_EQ(man.status, 0);
+    EXPECT_EQ(man.output, "");
+    const Command text = run("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + quoted(installed(std::string("share/man/") + page)));
+    EXPECT_NE(text.output.find("EXIT STATUS"), std::string::npos) << text.output;
+  }
+  const Command desktop =
+      run("desktop-file-validate " + quoted(installed("share/applications/org.vellomar.Vellomar.desktop")));
+  EXPECT_EQ(desktop.status, 0) << desktop.output;
+  EXPECT_EQ(desktop.output, "");
+  const Command metainfo =
+      run("appstreamcli validate --no-net " + quoted(installed("share/metainfo/org.vellomar.Vellomar.metainfo.xml")));
+  EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+}
+
+// ---- The launchers ----
+
+const std::string& privateDisplay() {
+  static PrivateDisplay display;
+  return display.name();
+}
+
+bool xdotool(const std::string& arguments) {
+  return run("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;
+}
+
+enum class Build { Full, Reduced };
+
+// A launcher started the way a player starts it: from `folder`, with GLUT's -display option
+// instead of DISPLAY (so that the test sees its arguments reach the game), and its private
+// folder made in a temporary folder of the test's own.
+class Launch {
+ public:
+  Launch(Build build, const fs::path& folder, const fs::path& tmp, const fs::path& outputs) : outputs_(outputs) {
+    const fs::path launcher = installed(build == Build::Full ? "games/vellomar" : "games/vellomar-reduced");
+    // The server is started here, by the test, not by the child.
+    const std::string display = privateDisplay();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // A group of its own, so that the test can end the game along with the launcher.
+      setpgid(0, 0);
+      unsetenv("DISPLAY");
+      setenv("TMPDIR", tmp.c_str(), 1);
+      if (!freopen((outputs / "stdout").c_str(), "w", stdout) || !freopen((outputs / "stderr").c_str(), "w", stderr) ||
+          chdir(folder.c_str()) != 0)
+        _exit(127);
+      execl(launcher.c_str(), launcher.filename().c_str(), "-display", display.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ > 0) setpgid(pid_, pid_);
+  }
+  ~Launch() {
+    if (pid_ > 0) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Launch(const Launch&) = delete;
+  Launch& operator=(const Launch&) = delete;
+
+  // Waits up to `limit` for the launcher to end; its exit status, or -1 when it did not.
+  int waitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (pid_ > 0) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      }
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+  // Waits until the game's window is up, or the launcher has ended.
+  bool windowUp() {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (xdotool("search --onlyvisible --name '^Vellomar$'")) return true;
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG | WNOWAIT) == pid_) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  void signal(int number) { kill(pid_, number); }
+
+  std::string out() const { return slurp(outputs_ / "stdout"); }
+  std::string err() const { return slurp(outputs_ / "stderr"); }
+
+ private:
+  pid_t pid_ = -1;
+  fs::path outputs_;
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // The share of pixels in [x0, x1) by [y0, y1), counted from the top left, that are not black.
+  double litShare(int x0, int y0, int x1, int y1) const {
+    int lit = 0, all = 0;
+    for (int y = y0; y < y1 && y < height; ++y)
+      for (int x = x0; x < x1 && x < width; ++x, ++all) {
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        lit += p[0] + p[1] + p[2] > 30;
+      }
+    return all ? static_cast<double>(lit) / all : 0.0;
+  }
+};
+
+// What the game's window shows after it has drawn for a moment, by tools/xshot.
+Picture screenshot(const fs::path& file) {
+  std::this_thread::sleep_for(1500ms);
+  Picture picture;
+  const Command shot = run("DISPLAY=" + privateDisplay() + " " + quoted(XSHOT_PATH) + " " + quoted(file) + " Vellomar");
+  EXPECT_EQ(shot.status, 0) << shot.output;
+  int channels = 0;
+  if (unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3)) {
+    picture.rgb.assign(pixels, pixels + 3 * picture.width * picture.height);
+    stbi_image_free(pixels);
+  }
+  return picture;
+}
+
+// Ends the full game with Esc; the launcher's status must be the game's 255.
+int pressEscape(Launch& launch) {
+  xdotool("search --onlyvisible --name '^Vellomar$' mousemove --window %1 250 250 key Escape");
+  return launch.waitForExit(60s);
+}
+
+TEST(Launcher, FromAnEmptyFolderPlaysTheShippedMaze) {
+  const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
+  Launch launch(Build::Full, folder.path(), tmp.path(), outputs.path());
+  ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
+  const Picture picture = screenshot(outputs.path() / "shot.png");
+  EXPECT_GT(picture.litShare(0, 0, picture.width, picture.height), 0.3) << "the window is (nearly) black";
+  EXPECT_EQ(pressEscape(launch), 255);
+  EXPECT_EQ(launch.out(), "");
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+}
+
+TEST(Launcher, FromAFolderWithAMazePlaysThatMazeAndLeavesTheFolderAlone) {
+  // A long field of floor and no wall: ahead of the start the floor runs to the far plane, and
+  // above the horizon there is nothing to see. The shipped maze starts in a walled corridor.
+  std::string field;
+  for (int row = 0; row < 40; ++row) field += std::string(9, '.') + "\n";
+  field[39 * 10 + 4] = 'X';
+  const ScratchDir folder("own-maze"), tmp("tmp"), outputs("outputs");
+  spit(folder.path() / "maze.txt", field);
+  const auto before = contents(folder.path());
+
+  Launch launch(Build::Full, folder.path(), tmp.path(), outputs.path());
+  ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
+  const Picture picture = screenshot(outputs.path() / "shot.png");
+  // Above the horizon, left of the counters: black (an otto may float by).
+  EXPECT_LT(picture.litShare(0, 60, 250, 230), 0.05) << "walls above the horizon: not the player's maze";
+  // Below it: the floor.
+  EXPECT_GT(picture.litShare(0, 300, picture.width, picture.height), 0.8) << "no floor ahead";
+  EXPECT_EQ(pressEscape(launch), 255);
+  EXPECT_EQ(launch.out(), "");
+  EXPECT_EQ(contents(folder.path()), before);
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+}
+
+// What the installed program itself prints when it runs in a copy of its shipped data with `maze` (a
+// maze file's bytes, or nullptr for a folder in its place) as maze.txt.
+std::string ownMessage(Build build, const std::string* maze) {
+  const ScratchDir copy("copy");
+  const fs::path shipped = installed(build == Build::Full ? "share/games/vellomar" : "share/games/vellomar/reduced");
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), copy.path() / entry.path().filename());
+  fs::remove(copy.path() / "maze.txt");
+  if (maze)
+    spit(copy.path() / "maze.txt", *maze);
+  else
+    fs::create_directory(copy.path() / "maze.txt");
+  const fs::path program = installed(build == Build::Full ? "libexec/vellomar/vellomar" : "libexec/vellomar/vellomar-reduced");
+  return run("cd " + quoted(copy.path()) + " && " + quoted(program) + " -display " + privateDisplay() + " 2>/dev/null")
+      .output;
+}
+
+TEST(Launcher, ABadMazeInTheFolderGivesTheGamesOwnMessageAndStatus1) {
+  const std::string noStart = "#####\n#...#\n#####\n";
+  const struct {
+    const char* name;
+    Build build;
+    const std::string* maze;  // nullptr: a folder named maze.txt
+  } cases[] = {
+      {"full, no start cell", Build::Full, &noStart},
+      {"full, a folder named maze.txt", Build::Full, nullptr},
+      {"reduced, no start cell", Build::Reduced, &noStart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir folder("bad-maze"), tmp("tmp"), outputs("outputs");
+    if (c.maze)
+      spit(folder.path() / "maze.txt", *c.maze);
+    else
+      fs::create_directory(folder.path() / "maze.txt");
+    const auto before = contents(folder.path());
+    const std::string expected = ownMessage(c.build, c.maze);
+    EXPECT_NE(expected, "");
+
+    Launch launch(c.build, folder.path(), tmp.path(), outputs.path());
+    EXPECT_EQ(launch.waitForExit(60s), 1);
+    EXPECT_EQ(launch.out(), expected);
+    EXPECT_EQ(launch.err(), "");
+    EXPECT_EQ(contents(folder.path()), before);
+    EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+  }
+}
+
+TEST(Launcher, ASignalToTheLauncherEndsTheGameAndItsPrivateFolder) {
+  // The reduced build has no quit key: closing it from outside is how it ends.
+  const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
+  Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
+  ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
+  const Picture picture = screenshot(outputs.path() / "shot.png");
+  EXPECT_GT(picture.litShare(0, 0, picture.width, picture.height), 0.3) << "the window is (nearly) black";
+  launch.signal(SIGTERM);
+  EXPECT_EQ(launch.waitForExit(30s), 128 + SIGTERM);
+  bool windowGone = false;
+  for (int tries = 0; tries < 50 && !windowGone; ++tries) {
+    windowGone = !xdotool("search --onlyvisible --name '^Vellomar$'");
+    if (!windowGone) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(windowGone) << "the game outlived its launcher";
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+}
+
+}  // namespace
