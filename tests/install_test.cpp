@@ -103,7 +103,7 @@ fs::path installed(const std::string& path) { return installRoot() / "usr" / pat
 
 TEST(Install, LaysOutTheTreeTheWayDebianGamesAre) {
   const char* executables[] = {"games/vellomar", "games/vellomar-reduced", "libexec/vellomar/vellomar",
-                               "libexec/vellomar/vellomar-reduced", "bin/calculate"};
+                               "libexec/vellomar/vellomar-reduced", "games/calculate"};
   for (const char* path : executables) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(fs::is_regular_file(installed(path)));
