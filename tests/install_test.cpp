@@ -267,19 +267,29 @@ struct Picture {
   }
 };
 
-// What the game's window shows after it has drawn for a moment, by tools/xshot.
-Picture screenshot(const fs::path& file) {
-  std::this_thread::sleep_for(1500ms);
+// What the game's window shows, by tools/xshot, once `drawn` says the picture is there (a
+// sanitizer build under a software renderer takes a while over its first frame), or after
+// 60 seconds.
+template <typename Drawn>
+Picture screenshot(const fs::path& file, Drawn drawn) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   Picture picture;
-  const Command shot = run("DISPLAY=" + privateDisplay() + " " + quoted(XSHOT_PATH) + " " + quoted(file) + " Vellomar");
-  EXPECT_EQ(shot.status, 0) << shot.output;
-  int channels = 0;
-  if (unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3)) {
-    picture.rgb.assign(pixels, pixels + 3 * picture.width * picture.height);
-    stbi_image_free(pixels);
-  }
+  do {
+    std::this_thread::sleep_for(500ms);
+    const Command shot = run("DISPLAY=" + privateDisplay() + " " + quoted(XSHOT_PATH) + " " + quoted(file) + " Vellomar");
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    int channels = 0;
+    picture = Picture();
+    if (unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3)) {
+      picture.rgb.assign(pixels, pixels + 3 * picture.width * picture.height);
+      stbi_image_free(pixels);
+    }
+  } while (!drawn(picture) && std::chrono::steady_clock::now() < deadline);
   return picture;
 }
+
+// Most of a picture of a maze is lit: walls, floor, or both.
+bool notBlack(const Picture& picture) { return picture.litShare(0, 0, picture.width, picture.height) > 0.3; }
 
 // Ends the full game with Esc; the launcher's status must be the game's 255.
 int pressEscape(Launch& launch) {
@@ -291,8 +301,7 @@ TEST(Launcher, FromAnEmptyFolderPlaysTheShippedMaze) {
   const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
   Launch launch(Build::Full, folder.path(), tmp.path(), outputs.path());
   ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
-  const Picture picture = screenshot(outputs.path() / "shot.png");
-  EXPECT_GT(picture.litShare(0, 0, picture.width, picture.height), 0.3) << "the window is (nearly) black";
+  EXPECT_TRUE(notBlack(screenshot(outputs.path() / "shot.png", notBlack))) << "the window is (nearly) black";
   EXPECT_EQ(pressEscape(launch), 255);
   EXPECT_EQ(launch.out(), "");
   EXPECT_TRUE(fs::is_empty(folder.path()));
@@ -311,11 +320,12 @@ TEST(Launcher, FromAFolderWithAMazePlaysThatMazeAndLeavesTheFolderAlone) {
 
   Launch launch(Build::Full, folder.path(), tmp.path(), outputs.path());
   ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
-  const Picture picture = screenshot(outputs.path() / "shot.png");
-  // Above the horizon, left of the counters: black (an otto may float by).
+  // Below the horizon: the floor.
+  const auto floorAhead = [](const Picture& p) { return p.litShare(0, 300, p.width, p.height) > 0.8; };
+  const Picture picture = screenshot(outputs.path() / "shot.png", floorAhead);
+  EXPECT_TRUE(floorAhead(picture)) << "no floor ahead";
+  // Above it, left of the counters: black (an otto may float by).
   EXPECT_LT(picture.litShare(0, 60, 250, 230), 0.05) << "walls above the horizon: not the player's maze";
-  // Below it: the floor.
-  EXPECT_GT(picture.litShare(0, 300, picture.width, picture.height), 0.8) << "no floor ahead";
   EXPECT_EQ(pressEscape(launch), 255);
   EXPECT_EQ(launch.out(), "");
   EXPECT_EQ(contents(folder.path()), before);
@@ -375,8 +385,7 @@ TEST(Launcher, ASignalToTheLauncherEndsTheGameAndItsPrivateFolder) {
   const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
   Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
   ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
-  const Picture picture = screenshot(outputs.path() / "shot.png");
-  EXPECT_GT(picture.litShare(0, 0, picture.width, picture.height), 0.3) << "the window is (nearly) black";
+  EXPECT_TRUE(notBlack(screenshot(outputs.path() / "shot.png", notBlack))) << "the window is (nearly) black";
   launch.signal(SIGTERM);
   EXPECT_EQ(launch.waitForExit(30s), 128 + SIGTERM);
   bool windowGone = false;
