@@ -1,6 +1,7 @@
 #include "models/model.h"
 
 #include "media/datafile.h"
+#include "models/compiled_faces.h"
 
 #include <GL/gl.h>
 
@@ -179,6 +180,8 @@ float largestLoadedRadius() {
   return radius;
 }
 
+int loadedModelCount() { return static_cast<int>(loadedModels().size()); }
+
 const ModelGeometry* loadedModel(const char* fileName) {
   const std::string prefix = std::string(fileName) + '/';
   for (const auto& [key, model] : loadedModels())
@@ -186,9 +189,13 @@ const ModelGeometry* loadedModel(const char* fileName) {
   return nullptr;
 }
 
-void forgetLoadedModels() { loadedModels().clear(); }
+void forgetLoadedModels() {
+  forgetCompiledFaces();
+  loadedModels().clear();
+}
 
-void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
+namespace {
+void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
   static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const float* vertex = model.vertices.data();
   const bool normals = style.sendNormals && !model.normals.empty();
@@ -204,6 +211,14 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
     }
     glEnd();
   }
+}
+}  // namespace
+
+void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
+  if (compiledFacesOn())
+    callCompiledFaces(model, style, submitModelFaces);
+  else
+    submitModelFaces(model, style);
 }
 
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,

@@ -42,6 +42,9 @@ const ModelGeometry& loadModel(const char* fileName, NormalFormat format);
 // The farthest horizontal reach of any model loaded so far, from its anchor's vertical axis.
 float largestLoadedRadius();
 
+// How many models have been loaded so far (it grows as element kinds are first made).
+int loadedModelCount();
+
 // The model of `fileName` if it has been loaded (in any normal format), or nullptr.
 const ModelGeometry* loadedModel(const char* fileName);
 
