@@ -82,14 +82,15 @@ CellRange cellsToVisit(const FrameView& view) {
 
 void wallPass(const FrameView& view) {
   const CellRange range = cellsToVisit(view);
-  // Nothing but walls is drawn in this pass, so the texture can be bound once for all of them:
-  // each wall is drawn in the same state as when it is bound around every wall.
+  // Nothing but walls is drawn in this pass, so the texture can be bound and the material set
+  // once for all of them: each wall is drawn in the same state as when they are set around it.
   const bool textured = texturesOn && !reducedRules;
   const bool sharedTexture = textured && cullingOn();
   if (sharedTexture) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureLeaf);
   }
+  if (cullingOn()) beginMaterialRun();
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       if (theMaze[row][col] != '#') continue;
@@ -106,6 +107,7 @@ void wallPass(const FrameView& view) {
       }
     }
   if (sharedTexture) glDisable(GL_TEXTURE_2D);
+  endMaterialRun();
 }
 
 // A bird is drawn when the scan reaches its perch, but where its flight has taken it.
@@ -120,13 +122,37 @@ bool perchShows(const FrameView& view, int row, int col) {
 
 void cellPass(const FrameView& view) {
   const CellRange range = cellsToVisit(view);
+  // A run of plain floor cells is drawn with the floor texture bound once and the material set
+  // once: nothing else is drawn between their tiles, so each tile is drawn in the same state.
+  const bool floorRuns = !buildPass && !reducedRules && cullingOn();
+  bool inFloorRun = false;
+  auto endFloorRun = [&] {
+    if (!inFloorRun) return;
+    if (texturesOn) glDisable(GL_TEXTURE_2D);
+    endMaterialRun();
+    inFloorRun = false;
+  };
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];
       if (c == '#' || c == ' ' || c == 0) continue;
       if (!buildPass && !(c == 'F' ? perchShows(view, row, col) : view.shows(row, col))) continue;
+      if (floorRuns && c == '.') {
+        if (!inFloorRun) {
+          if (texturesOn) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, textureWall);
+          }
+          beginMaterialRun();
+          inFloorRun = true;
+        }
+        drawSpace(row, col, texturesOn ? 1 : 0);
+        continue;
+      }
+      endFloorRun();
       chooseWhatToDraw(c, row, col);
     }
+  endFloorRun();
   if (buildPass || reducedRules) return;
   // Perches outside the visited cells whose birds have flown into view.
   for (const auto& perch : perchCells) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -221,13 +222,32 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
     submitModelFaces(model, style);
 }
 
+namespace {
+bool inMaterialRun = false;
+bool runMaterialSet = false;  // runMaterial holds what this run last set
+float runMaterial[4];
+}  // namespace
+
+void beginMaterialRun() {
+  inMaterialRun = true;
+  runMaterialSet = false;
+}
+
+void endMaterialRun() { inMaterialRun = runMaterialSet = false; }
+
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
                      float angle, const float rgb[3], FaceStyle style) {
   glPushMatrix();
   glTranslatef(5 * row + 2.5f, 5 * col + 2.5f, height);
   if (turned) glRotatef(angle, 0.0f, 0.0f, 1.0f);
   const float material[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, material);
+  if (!runMaterialSet || std::memcmp(material, runMaterial, sizeof material) != 0) {
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material);
+    if (inMaterialRun) {
+      std::memcpy(runMaterial, material, sizeof material);
+      runMaterialSet = true;
+    }
+  }
   drawModelFaces(model, style);
   glPopMatrix();
 }
