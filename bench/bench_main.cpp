@@ -1,5 +1,6 @@
-// vellomar_bench: how fast the game draws, ticks and starts, for the shipped maze and generated
-// mazes of 25, 100, 250 and 500 cells square. Run it in a directory holding the game's data
+// vellomar_bench: how fast the game draws, ticks and starts, for the shipped maze, generated
+// labyrinths of 25, 100, 250 and 500 cells square, and 500 by 500 mazes of scattered walls and
+// of one open hall. Run it in a directory holding the game's data
 // (scripts/bench does). After the usual table it prints every figure beside its reference from
 // the same run, and whether the performance goals hold.
 //   vellomar_bench [--loop-seconds=N] [benchmark flags, e.g. --benchmark_filter=Frame/500]
@@ -66,7 +67,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     out << "\nEach figure beside its reference, from this run\n";
     char line[256];
     if (empty) {
-      std::snprintf(line, sizeof line, "  %-28s %9.3f ms  (clear and swap: the reference for frames)\n", "EmptyFrame",
+      std::snprintf(line, sizeof line, "  %-32s %7.3f ms  (clear and swap: the reference for frames)\n", "EmptyFrame",
                     time(*empty));
       out << line;
     }
@@ -77,22 +78,28 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const Run* base = find(defaultName);
       std::string vsDefault = base && maze != "default" ? formatRatio(time(run) / time(*base)) : "";
       if (kind == "Frame" && empty) {
-        std::snprintf(line, sizeof line, "  %-28s %9.3f ms  %6.2fx empty frame  %s\n", name.c_str(), time(run),
-                      time(run) / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+        std::snprintf(line, sizeof line,
+                      "  %-32s %7.3f ms  %6.2fx empty frame; views: worst %5.2fx, median %5.2fx  %s\n", name.c_str(),
+                      time(run), time(run) / time(*empty), counter(run, "worst_ms") / time(*empty),
+                      counter(run, "median_ms") / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
       } else if (kind == "WholeFrame") {
         const Run* culled = find("Frame/" + maze + "/" + rest);
-        std::snprintf(line, sizeof line, "  %-28s %9.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
+        std::snprintf(line, sizeof line, "  %-32s %7.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
                       culled ? time(run) / time(*culled) : 0.0, vsDefault.empty() ? "" : (vsDefault + " default").c_str());
       } else if (kind == "Loop") {
         const double ticks = counter(run, "ticks_per_s"), ref = counter(run, "ref_ticks_per_s");
         std::string ofDefault;
         if (base && maze != "default")
           ofDefault = formatRatio(ticks / counter(*base, "ticks_per_s")) + " default's ticks/s";
-        std::snprintf(line, sizeof line, "  %-28s %7.1f ticks/s  %5.1f%% of empty-frame loop (%.1f)  %6.1f fps  %s\n",
-                      name.c_str(), ticks, 100 * ticks / ref, ref, counter(run, "fps"), ofDefault.c_str());
+        const double framed = counter(run, "framed_ticks_per_s"), refFramed = counter(run, "ref_framed_ticks_per_s");
+        std::snprintf(line, sizeof line,
+                      "  %-32s %6.1f ticks/s %5.1f%% of empty-frame loop (%.1f); %6.1f fps (empty loop %.1f); "
+                      "ticks shown %5.1f/s %5.1f%% of empty loop (%.1f)  %s\n",
+                      name.c_str(), ticks, 100 * ticks / ref, ref, counter(run, "fps"), counter(run, "ref_fps"), framed,
+                      refFramed > 0 ? 100 * framed / refFramed : 0.0, refFramed, ofDefault.c_str());
       } else {
         const char* unit = run.time_unit == benchmark::kNanosecond ? "ns" : "ms";
-        std::snprintf(line, sizeof line, "  %-28s %9.3f %s  %s\n", name.c_str(), time(run), unit,
+        std::snprintf(line, sizeof line, "  %-32s %9.3f %s  %s\n", name.c_str(), time(run), unit,
                       vsDefault.empty() ? "" : (vsDefault + " default").c_str());
       }
       out << line;
@@ -108,20 +115,38 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void goal(const char* what, const Run* a, const Run* b, double value, bool holds) {
     if (!a || !b) return;
     char line[256];
-    std::snprintf(line, sizeof line, "  %-4s %-62s %.3f\n", holds ? "ok" : "MISS", what, value);
+    std::snprintf(line, sizeof line, "  %-4s %-72s %.3f\n", holds ? "ok" : "MISS", what, value);
     GetOutputStream() << line;
   }
 
   void printGoals() {
     GetOutputStream() << "\nGoals\n";
-    for (const char* view : {"fp", "map"})
-      for (const char* maze : {"default", "500"}) {
-        const Run* loop = find(std::string("Loop/") + maze + "/" + view + "/fog:1/tex:1");
-        if (!loop) continue;
-        const double share = counter(*loop, "ticks_per_s") / counter(*loop, "ref_ticks_per_s");
-        const std::string what = std::string("ticks/s >= 90% of empty-frame loop, ") + maze + ", " + view;
-        goal(what.c_str(), loop, loop, share, share >= 0.9);
+    // Every view and setting of the goal mazes: a later frame against the empty frame, the
+    // game loop's ticks and shown ticks against the empty-frame loop's.
+    const Run* empty = find("EmptyFrame");
+    int frameMisses = 0, loopMisses = 0, frameGoals = 0, loopGoals = 0;
+    for (const auto& [name, run] : results_) {
+      std::string kind, maze, rest;
+      if (!split(name, kind, maze, rest) || !isGoalMaze(maze)) continue;
+      if (kind == "Frame" && empty) {
+        const double worst = counter(run, "worst_ms") / time(*empty), median = counter(run, "median_ms") / time(*empty);
+        goal(("worst view <= 4x empty frame, " + maze + " " + rest).c_str(), &run, empty, worst, worst <= 4);
+        goal(("median view <= 2.5x empty frame, " + maze + " " + rest).c_str(), &run, empty, median, median <= 2.5);
+        frameGoals += 2;
+        frameMisses += (worst > 4) + (median > 2.5);
+      } else if (kind == "Loop") {
+        const double ticks = counter(run, "ticks_per_s") / counter(run, "ref_ticks_per_s");
+        const double shown = counter(run, "framed_ticks_per_s") / counter(run, "ref_framed_ticks_per_s");
+        goal(("ticks/s >= 98% of empty-frame loop, " + maze + " " + rest).c_str(), &run, &run, ticks, ticks >= 0.98);
+        goal(("ticks shown >= 90% of empty-frame loop, " + maze + " " + rest).c_str(), &run, &run, shown, shown >= 0.9);
+        loopGoals += 2;
+        loopMisses += (ticks < 0.98) + (shown < 0.9);
       }
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "  frame goals held: %d of %d; loop goals held: %d of %d\n\n",
+                  frameGoals - frameMisses, frameGoals, loopGoals - loopMisses, loopGoals);
+    GetOutputStream() << line;
     for (const char* view : {"fp", "map"}) {
       const Run* big = find(std::string("Loop/500/") + view + "/fog:1/tex:1");
       const Run* base = find(std::string("Loop/default/") + view + "/fog:1/tex:1");
@@ -176,7 +201,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
-  const std::vector<std::string> mazes{"default", "25", "100", "250", "500"};
+  const std::vector<std::string> mazes{"default", "25", "100", "250", "500", "walls-500", "hall-500"};
   registerFrameBenchmarks(mazes);
   registerProcessBenchmarks(mazes, loopSeconds);
   SummaryReporter reporter;

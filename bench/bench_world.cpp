@@ -27,8 +27,9 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
-std::string generate(int size) {
-  const std::string command = std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " 1";
+// mazegen's maze of `kind` (labyrinth, walls or hall), seed 1.
+std::string generate(int size, const std::string& kind) {
+  const std::string command = std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " 1 " + kind;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot run " + command);
   std::string text;
@@ -61,7 +62,10 @@ const BenchMaze& benchMaze(const std::string& name) {
     maze.text = readText("maze.txt");
     maze.directory = fs::current_path().string();
   } else {
-    maze.text = generate(std::stoi(name));
+    // "500" is a labyrinth; "walls-500" and "hall-500" the other kinds.
+    const size_t dash = name.find('-');
+    const std::string kind = dash == std::string::npos ? "labyrinth" : name.substr(0, dash);
+    maze.text = generate(std::stoi(name.substr(dash == std::string::npos ? 0 : dash + 1)), kind);
     maze.directory = mazeDirectory("maze-" + name, maze.text);
   }
   return mazes.emplace(name, std::move(maze)).first->second;

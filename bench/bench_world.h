@@ -13,7 +13,8 @@ struct BenchMaze {
   std::string directory;
 };
 
-// "default" is the shipped maze; a number is a generated maze of that many cells square.
+// "default" is the shipped maze; a number is a generated labyrinth of that many cells square,
+// "walls-500" and "hall-500" generated mazes of scattered walls and of one open hall.
 const BenchMaze& benchMaze(const std::string& name);
 
 // Creates the window on first use and makes its context current.

@@ -16,3 +16,9 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes);
 // Whole game processes: start-up to the first frame shown, and the game loop for a few seconds
 // beside the same loop with empty frames.
 void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loopSeconds);
+
+// The mazes the frame and loop goals are set for, measured in every view and setting: the
+// shipped maze, the 500 by 500 labyrinth, scattered walls and open hall.
+inline bool isGoalMaze(const std::string& maze) {
+  return maze == "default" || maze == "500" || maze == "walls-500" || maze == "hall-500";
+}

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "bench_world.h"
 #include "benchmarks.h"
@@ -44,12 +45,22 @@ void laterFrame(benchmark::State& state, const std::string& name, FrameSettings 
     display();
   }
   glFinish();
+  // Each viewpoint's fastest frame (the least disturbed), for the worst and the median view.
+  std::vector<double> fastest(points.size(), 1e300);
   size_t next = 0;
   for (auto _ : state) {
-    standAt(points[next++ % points.size()]);
+    const size_t k = next++ % points.size();
+    standAt(points[k]);
+    const auto start = std::chrono::steady_clock::now();
     display();
     glFinish();
+    fastest[k] = std::min(fastest[k], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  fastest.erase(std::remove(fastest.begin(), fastest.end(), 1e300), fastest.end());
+  if (fastest.empty()) return;
+  std::sort(fastest.begin(), fastest.end());
+  state.counters["worst_ms"] = fastest.back();
+  state.counters["median_ms"] = fastest[fastest.size() / 2];
 }
 
 // The same frames with every cell of the grid visited and drawn: what the culling saves.
@@ -88,8 +99,13 @@ benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* b, int
 }
 
 void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
-  const FrameSettings views[] = {{false, false, false}, {false, true, false}, {false, false, true},
-                                 {false, true, true},   {true, true, true}};
+  // Every view and fog and texture setting on the mazes the frame goals are set for; the usual
+  // ones elsewhere.
+  std::vector<FrameSettings> everyView, usualViews{
+      {false, false, false}, {false, true, false}, {false, false, true}, {false, true, true}, {true, true, true}};
+  for (bool map : {false, true})
+    for (bool fog : {false, true})
+      for (bool textures : {false, true}) everyView.push_back({map, fog, textures});
   fastestOf(benchmark::RegisterBenchmark("EmptyFrame", emptyFrame)->Unit(benchmark::kMillisecond), 3);
   for (const std::string& maze : mazes)
     fastestOf(benchmark::RegisterBenchmark(("BuildFrame/" + maze).c_str(), buildFrame, maze)
@@ -98,7 +114,7 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
               3);
   // Four rounds of the viewpoints.
   for (const std::string& maze : mazes)
-    for (FrameSettings settings : views)
+    for (FrameSettings settings : isGoalMaze(maze) ? everyView : usualViews)
       fastestOf(benchmark::RegisterBenchmark(("Frame/" + maze + "/" + settingsName(settings)).c_str(), laterFrame,
                                              maze, settings)
                     ->Unit(benchmark::kMillisecond)

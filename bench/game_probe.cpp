@@ -5,7 +5,8 @@
 //       memory, then ends.
 //   vellomar_probe loop SECONDS game|empty fp|map FOG TEXTURES
 //       runs the game loop for SECONDS after the first frame and prints ticks and frames per
-//       second and the peak resident memory. "empty" replaces every frame after the first with
+//       second, the ticks per second that a frame followed before the next tick (the frame
+//       pacing skipped none after them), and the peak resident memory. "empty" replaces every frame after the first with
 //       a clear and a swap: the reference loop. FOG and TEXTURES are 0 or 1; "map" is the
 //       overhead view. The toggles are set before the loop starts, as the keys would set them.
 #include <GL/freeglut.h>
@@ -37,6 +38,7 @@ struct Options {
 
 long long frames = 0, timerArms = 0;
 long long framesAtStart = 0, armsAtStart = 0;
+long long armsAtLastFrame = 0, framedTicks = 0;
 std::chrono::steady_clock::time_point loopStart;
 
 long peakResidentKb() {
@@ -81,13 +83,16 @@ extern "C" void __wrap_glutSwapBuffers() {
     // The loop is timed from the end of the first frame, which builds the scene.
     loopStart = now;
     framesAtStart = frames;
-    armsAtStart = timerArms;
+    armsAtStart = armsAtLastFrame = timerArms;
     return;
   }
+  // The first frame after a tick: that tick's picture was shown.
+  if (timerArms > armsAtLastFrame) ++framedTicks;
+  armsAtLastFrame = timerArms;
   const double elapsed = std::chrono::duration<double>(now - loopStart).count();
   if (elapsed >= options.seconds) {
-    std::printf("ticks-per-s %.3f\nframes-per-s %.3f\n", (timerArms - armsAtStart) / elapsed,
-                (frames - framesAtStart) / elapsed);
+    std::printf("ticks-per-s %.3f\nframes-per-s %.3f\nframed-ticks-per-s %.3f\n", (timerArms - armsAtStart) / elapsed,
+                (frames - framesAtStart) / elapsed, framedTicks / elapsed);
     finish();
   }
 }

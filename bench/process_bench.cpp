@@ -77,7 +77,7 @@ void gameLoop(benchmark::State& state, const std::string& name, LoopSettings set
     a.insert(a.end(), common.begin(), common.end());
     return a;
   };
-  double ticks = 0, fps = 0, refTicks = 0, refFps = 0, peakMb = 0;
+  double ticks = 0, fps = 0, refTicks = 0, refFps = 0, framed = 0, refFramed = 0, peakMb = 0;
   int rounds = 0;
   for (auto _ : state) {
     const auto reference = runProbe(maze.directory, args("empty"));
@@ -86,6 +86,8 @@ void gameLoop(benchmark::State& state, const std::string& name, LoopSettings set
     refFps += reference.at("frames-per-s");
     ticks += game.at("ticks-per-s");
     fps += game.at("frames-per-s");
+    refFramed += reference.at("framed-ticks-per-s");
+    framed += game.at("framed-ticks-per-s");
     peakMb = std::max(peakMb, game.at("peak-rss-kb") / 1024.0);
     ++rounds;
     state.SetIterationTime(1.0 / game.at("frames-per-s"));
@@ -95,6 +97,8 @@ void gameLoop(benchmark::State& state, const std::string& name, LoopSettings set
   state.counters["tick_ratio"] = ticks / refTicks;
   state.counters["fps"] = fps / rounds;
   state.counters["ref_fps"] = refFps / rounds;
+  state.counters["framed_ticks_per_s"] = framed / rounds;
+  state.counters["ref_framed_ticks_per_s"] = refFramed / rounds;
   state.counters["peak_rss_MB"] = peakMb;
 }
 }  // namespace
@@ -112,12 +116,15 @@ void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loo
     benchmark::RegisterBenchmark(name.c_str(), gameLoop, maze, s, loopSeconds)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(2);
+        ->Iterations(isGoalMaze(maze) ? 1 : 2);
   };
-  for (const std::string& maze : mazes) loop(maze, {false, true, true});
-  for (const std::string& maze : mazes)
-    if (maze == "default" || maze == "500") {
-      loop(maze, {true, true, true});
-      loop(maze, {false, false, false});
+  for (const std::string& maze : mazes) {
+    if (!isGoalMaze(maze)) {
+      loop(maze, {false, true, true});
+      continue;
     }
+    for (bool map : {false, true})
+      for (bool fog : {false, true})
+        for (bool textures : {false, true}) loop(maze, {map, fog, textures});
+  }
 }

@@ -21,8 +21,26 @@ CellEntries& entriesAt(int row, int col) {
   return entriesByCell[static_cast<size_t>(row) * kMazeSize + col];
 }
 
-// While building, elements of cells the first frame cannot show are placed but not drawn.
-bool submitting = true;
+// While building, elements of cells the first frame cannot show are placed but not drawn. The
+// view deciding it is made again whenever a model is loaded, since the new model may reach
+// farther from its cell, or stop walls from hiding what is behind them; each element is asked
+// about after it is made, so the model it has just loaded counts.
+bool buildCulling = false;  // off outside a frame: everything is drawn
+FrameView buildView = FrameView::everything();
+int buildViewModels = -1;  // how many models were loaded when buildView was made
+viewer buildEye;           // the camera the frame is drawn from (the start cell moves it)
+
+// The reach of the build frame's view: at least a cell's own square.
+float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
+
+bool submitting(int row, int col) {
+  if (!buildCulling) return true;
+  if (loadedModelCount() != buildViewModels) {
+    buildViewModels = loadedModelCount();
+    buildView = FrameView::current(buildReach(), buildEye);
+  }
+  return buildView.shows(row, col);
+}
 
 template <class List>
 int appendEntry(List& list, const typename List::value_type& element) {
@@ -64,12 +82,22 @@ CellRange cellsToVisit(const FrameView& view) {
 
 void wallPass(const FrameView& view) {
   const CellRange range = cellsToVisit(view);
+  // Nothing but walls is drawn in this pass, so the texture can be bound and the material set
+  // once for all of them: each wall is drawn in the same state as when they are set around it.
+  const bool textured = texturesOn && !reducedRules;
+  const bool sharedTexture = textured && cullingOn();
+  if (sharedTexture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureLeaf);
+  }
+  if (cullingOn()) beginMaterialRun();
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       if (theMaze[row][col] != '#') continue;
-      submitting = view.shows(row, col);
-      if (!buildPass && !submitting) continue;
-      if (texturesOn && !reducedRules) {
+      if (!buildPass && !view.shows(row, col)) continue;
+      if (sharedTexture) {
+        drawWall(row, col, 1);
+      } else if (textured) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, textureLeaf);
         drawWall(row, col, 1);
@@ -78,6 +106,8 @@ void wallPass(const FrameView& view) {
         drawWall(row, col, 0);
       }
     }
+  if (sharedTexture) glDisable(GL_TEXTURE_2D);
+  endMaterialRun();
 }
 
 // A bird is drawn when the scan reaches its perch, but where its flight has taken it.
@@ -92,24 +122,44 @@ bool perchShows(const FrameView& view, int row, int col) {
 
 void cellPass(const FrameView& view) {
   const CellRange range = cellsToVisit(view);
+  // A run of plain floor cells is drawn with the floor texture bound once and the material set
+  // once: nothing else is drawn between their tiles, so each tile is drawn in the same state.
+  const bool floorRuns = !buildPass && !reducedRules && cullingOn();
+  bool inFloorRun = false;
+  auto endFloorRun = [&] {
+    if (!inFloorRun) return;
+    if (texturesOn) glDisable(GL_TEXTURE_2D);
+    endMaterialRun();
+    inFloorRun = false;
+  };
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];
       if (c == '#' || c == ' ' || c == 0) continue;
-      submitting = c == 'F' ? perchShows(view, row, col) : view.shows(row, col);
-      if (!buildPass && !submitting) continue;
+      if (!buildPass && !(c == 'F' ? perchShows(view, row, col) : view.shows(row, col))) continue;
+      if (floorRuns && c == '.') {
+        if (!inFloorRun) {
+          if (texturesOn) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, textureWall);
+          }
+          beginMaterialRun();
+          inFloorRun = true;
+        }
+        drawSpace(row, col, texturesOn ? 1 : 0);
+        continue;
+      }
+      endFloorRun();
       chooseWhatToDraw(c, row, col);
     }
+  endFloorRun();
   if (buildPass || reducedRules) return;
   // Perches outside the visited cells whose birds have flown into view.
   for (const auto& perch : perchCells) {
     const int row = perch[0], col = perch[1];
     const CellRange r = range;
     const bool visited = row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol;
-    if (!visited && cellAt(row, col) == 'F' && perchShows(view, row, col)) {
-      submitting = true;
-      chooseWhatToDraw('F', row, col);
-    }
+    if (!visited && cellAt(row, col) == 'F' && perchShows(view, row, col)) chooseWhatToDraw('F', row, col);
   }
 }
 
@@ -146,7 +196,7 @@ void resetScene() {
   entriesByCell.clear();
   doorWallAt.clear();
   std::fill(std::begin(firstTeleporterOfDigit), std::end(firstTeleporterOfDigit), -1);
-  submitting = true;
+  buildCulling = false;
 }
 
 namespace {
@@ -191,7 +241,7 @@ int wallsAround(float x, float y, int out[8]) {
 void drawSpace(int row, int col, int textured) {
   if (buildPass) {
     space tile;
-    submitting ? tile.drawSpace(row, col, textured) : tile.placeSpace(row, col);
+    submitting(row, col) ? tile.drawSpace(row, col, textured) : tile.placeSpace(row, col);
     entriesAt(row, col).space = appendEntry(spaceVector, tile);
   } else if (int i = entriesAt(row, col).space; i >= 0) {
     spaceVector[i].drawSpace(row, col, textured);
@@ -201,7 +251,7 @@ void drawSpace(int row, int col, int textured) {
 void drawWall(int row, int col, int textured) {
   if (buildPass) {
     wall block;
-    submitting ? block.drawWall(row, col, textured) : block.placeWall(row, col);
+    submitting(row, col) ? block.drawWall(row, col, textured) : block.placeWall(row, col);
     entriesAt(row, col).wall = appendEntry(wallVector, block);
   } else if (int i = entriesAt(row, col).wall; i >= 0) {
     wallVector[i].drawWall(row, col, textured);
@@ -217,13 +267,13 @@ void drawDoor(int row, int col) {
   const bool blocked = blankDiagonal(row, col);
   if (blocked) panel.setAngle();
   if (!reducedRules && cellAt(row, col - 1) == '#' && cellAt(row, col + 1) == '#') panel.setAngle();
-  submitting ? panel.drawDoor(row, col) : panel.placeDoor(row, col);
+  submitting(row, col) ? panel.drawDoor(row, col) : panel.placeDoor(row, col);
   entriesAt(row, col).door = appendEntry(doorVector, panel);
   if (blocked) {
     // The door wall blocks the player; as walls are drawn only for '#' cells, it shows in this
     // frame alone.
     wall block;
-    submitting ? block.drawWall(row, col, 0) : block.placeWall(row, col);
+    submitting(row, col) ? block.drawWall(row, col, 0) : block.placeWall(row, col);
     if (doorWallAt.empty()) doorWallAt.assign(static_cast<size_t>(kMazeSize) * kMazeSize, -1);
     doorWallAt[static_cast<size_t>(row) * kMazeSize + col] = appendEntry(wallVector, block);
   }
@@ -232,7 +282,7 @@ void drawDoor(int row, int col) {
 void drawOrb(int row, int col) {
   if (buildPass) {
     orb item;
-    submitting ? item.drawOrb(row, col) : item.placeOrb(row, col);
+    submitting(row, col) ? item.drawOrb(row, col) : item.placeOrb(row, col);
     entriesAt(row, col).orb = appendEntry(orbVector, item);
   } else if (int i = entriesAt(row, col).orb; i >= 0 && orbVector[i].getOrbTaken() == 0) {
     orbVector[i].drawOrb(row, col);
@@ -242,7 +292,7 @@ void drawOrb(int row, int col) {
 void drawPedestal(char kind, int row, int col) {
   if (buildPass) {
     ped stand;
-    submitting ? stand.drawPed(row, col) : stand.placePed(row, col);
+    submitting(row, col) ? stand.drawPed(row, col) : stand.placePed(row, col);
     if (kind == 'P') {
       stand.setOrbTaken();
       stand.makeRed();
@@ -257,7 +307,7 @@ void drawTeleporter(int row, int col, char digit) {
   if (buildPass) {
     teleporter pad;
     pad.setDigit(digit);
-    submitting ? pad.drawTeleporter(row, col) : pad.placeTeleporter(row, col);
+    submitting(row, col) ? pad.drawTeleporter(row, col) : pad.placeTeleporter(row, col);
     const int index = appendEntry(teleporterVector, pad);
     entriesAt(row, col).teleporter = index;
     if (digit >= '0' && digit <= '9' && firstTeleporterOfDigit[digit - '0'] < 0)
@@ -271,7 +321,7 @@ void startHere(int row, int col) {
   if (buildPass) {
     camera.initialize(row, col);
     start marker;
-    submitting ? marker.drawStart(row, col) : marker.placeStart(row, col);
+    submitting(row, col) ? marker.drawStart(row, col) : marker.placeStart(row, col);
     entriesAt(row, col).start = appendEntry(startVector, marker);
   } else if (int i = entriesAt(row, col).start; i >= 0) {
     startVector[i].drawStart(row, col);
@@ -282,7 +332,7 @@ void drawFreezer(int row, int col) {
   if (buildPass) {
     freezer item;
     item.placeAt(row, col);
-    if (submitting) item.drawFreezer();
+    if (submitting(row, col)) item.drawFreezer();
     entriesAt(row, col).freezer = appendEntry(freezerVector, item);
   } else if (int i = entriesAt(row, col).freezer; i >= 0 && freezerVector[i].getFreezerTaken() == 0) {
     freezerVector[i].drawFreezer();
@@ -294,7 +344,7 @@ void drawFlutter(int row, int col) {
     if (buildPass) {
       // Only the three perch cells have birds; any other 'F' is bare floor.
       if (perchCells[i][0] != row || perchCells[i][1] != col) continue;
-      submitting ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
+      submitting(row, col) ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
       flutters[i].setPerched();
     } else if (flutters[i].isPerched() && flutters[i].getPositionX() == row &&
                flutters[i].getPositionY() == col) {
@@ -359,13 +409,16 @@ void chooseWhatToDraw(char c, int row, int col) {
 namespace {
 // Both grid passes; the first frame builds the lists on the way and ends the build pass.
 void drawMaze() {
-  // The view is taken after the first frame's elements are known, so their reach counts.
-  const FrameView view = FrameView::current(buildPass ? 3.6f : elementReach());
+  // Later frames take their view once the elements are known, so their reach counts.
+  const FrameView view = buildPass ? FrameView::everything() : FrameView::current(elementReach());
+  buildCulling = buildPass;
+  buildViewModels = -1;
+  buildEye = camera;
   wallPass(view);
   cellPass(view);
   if (!buildPass) spinUnseen(view);
   buildPass = 0;
-  submitting = true;
+  buildCulling = false;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "game/main.h"
 #include "models/common.h"
+#include "models/compiled_faces.h"
 
 namespace {
 bool culling = true;
@@ -30,7 +31,10 @@ CellRange rangeAround(double minX, double maxX, double minY, double maxY) {
 }
 }  // namespace
 
-void setCulling(bool on) { culling = on; }
+void setCulling(bool on) {
+  culling = on;
+  setCompiledFaces(on);
+}
 bool cullingOn() { return culling; }
 
 FrameView FrameView::everything() {
@@ -40,7 +44,9 @@ FrameView FrameView::everything() {
   return view;
 }
 
-FrameView FrameView::current(float reach) {
+FrameView FrameView::current(float reach) { return current(reach, camera); }
+
+FrameView FrameView::current(float reach, const viewer& camera) {
   if (!culling) return everything();
   FrameView view;
   view.eyeX_ = camera.getEyesX();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+class viewer;
+
 struct CellRange {
   int firstRow, lastRow, firstCol, lastCol;  // inclusive; empty when first > last
 };
@@ -13,6 +15,8 @@ class FrameView {
   // The view of the frame about to be drawn, from the camera and toggles as they are now.
   // `reach` is the farthest horizontal extent of any element from its cell centre.
   static FrameView current(float reach);
+  // The same from the viewer `from` (the camera as it was when the frame began).
+  static FrameView current(float reach, const viewer& from);
 
   // A view that keeps every cell (for comparing against the culled picture).
   static FrameView everything();
@@ -37,7 +41,9 @@ class FrameView {
   std::vector<std::uint8_t> hidden_;  // by cell of range_ (first person only); empty: none hidden
 };
 
-// Turns off culling altogether (for equivalence tests and benchmarks); on by default.
+// Turns off every shortcut of later frames (for equivalence tests and benchmarks): culling, the
+// compiled model lists and the texture state shared by a run of walls. Off, a frame visits every
+// cell in row order and draws each element face by face. On by default.
 void setCulling(bool on);
 bool cullingOn();
 

@@ -1,6 +1,7 @@
 #include "models/model.h"
 
 #include "media/datafile.h"
+#include "models/compiled_faces.h"
 
 #include <GL/gl.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -179,6 +181,8 @@ float largestLoadedRadius() {
   return radius;
 }
 
+int loadedModelCount() { return static_cast<int>(loadedModels().size()); }
+
 const ModelGeometry* loadedModel(const char* fileName) {
   const std::string prefix = std::string(fileName) + '/';
   for (const auto& [key, model] : loadedModels())
@@ -186,9 +190,13 @@ const ModelGeometry* loadedModel(const char* fileName) {
   return nullptr;
 }
 
-void forgetLoadedModels() { loadedModels().clear(); }
+void forgetLoadedModels() {
+  forgetCompiledFaces();
+  loadedModels().clear();
+}
 
-void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
+namespace {
+void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
   static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const float* vertex = model.vertices.data();
   const bool normals = style.sendNormals && !model.normals.empty();
@@ -205,6 +213,27 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
     glEnd();
   }
 }
+}  // namespace
+
+void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
+  if (compiledFacesOn())
+    callCompiledFaces(model, style, submitModelFaces);
+  else
+    submitModelFaces(model, style);
+}
+
+namespace {
+bool inMaterialRun = false;
+bool runMaterialSet = false;  // runMaterial holds what this run last set
+float runMaterial[4];
+}  // namespace
+
+void beginMaterialRun() {
+  inMaterialRun = true;
+  runMaterialSet = false;
+}
+
+void endMaterialRun() { inMaterialRun = runMaterialSet = false; }
 
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
                      float angle, const float rgb[3], FaceStyle style) {
@@ -212,7 +241,13 @@ void drawModelAtCell(const ModelGeometry& model, int row, int col, float height,
   glTranslatef(5 * row + 2.5f, 5 * col + 2.5f, height);
   if (turned) glRotatef(angle, 0.0f, 0.0f, 1.0f);
   const float material[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, material);
+  if (!runMaterialSet || std::memcmp(material, runMaterial, sizeof material) != 0) {
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, material);
+    if (inMaterialRun) {
+      std::memcpy(runMaterial, material, sizeof material);
+      runMaterialSet = true;
+    }
+  }
   drawModelFaces(model, style);
   glPopMatrix();
 }

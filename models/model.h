@@ -42,6 +42,9 @@ const ModelGeometry& loadModel(const char* fileName, NormalFormat format);
 // The farthest horizontal reach of any model loaded so far, from its anchor's vertical axis.
 float largestLoadedRadius();
 
+// How many models have been loaded so far (it grows as element kinds are first made).
+int loadedModelCount();
+
 // The model of `fileName` if it has been loaded (in any normal format), or nullptr.
 const ModelGeometry* loadedModel(const char* fileName);
 
@@ -57,6 +60,11 @@ struct FaceStyle {
 
 // Emits every face of the model as a GL_POLYGON under the current matrix and material.
 void drawModelFaces(const ModelGeometry& model, FaceStyle style);
+
+// Between these calls nothing but drawModelAtCell sets the material, so it leaves out setting
+// again the very material it set last (a run of walls, or of floor tiles, shares one).
+void beginMaterialRun();
+void endMaterialRun();
 
 // The drawing routine every model element shares: at the centre of cell (row, col), `height`
 // above the floor, turned by `angle` degrees about the vertical axis when `turned` is set,

@@ -6,9 +6,15 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +29,9 @@ namespace {
 using Frame = std::vector<unsigned char>;
 using Rows = std::vector<std::string>;
 
-Rows generatedMaze(int size, int seed) {
-  const std::string command = std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " " + std::to_string(seed);
+Rows generatedMaze(int size, int seed, const std::string& kind = "labyrinth") {
+  const std::string command =
+      std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " " + std::to_string(seed) + " " + kind;
   FILE* pipe = popen(command.c_str(), "r");
   Rows rows;
   if (!pipe) return rows;
@@ -77,9 +84,16 @@ State stateOfElements() {
   for (const start& s : startVector) state.push_back({6, float(s.getPositionX()), float(s.getPositionY())});
   for (const freezer& f : freezerVector) state.push_back({7, float(f.getPositionX()), float(f.getPositionY())});
   for (const flutter& f : flutters)
-    state.push_back({8, float(f.getPositionX()), float(f.getPositionY()), float(f.getFlightX()), float(f.getFlightY())});
+    state.push_back({8, float(f.getPositionX()), float(f.getPositionY()), float(f.getFlightX()), float(f.getFlightY()),
+                     f.getHeight()});
   state.push_back({9, camera.getEyesX(), camera.getEyesY(), camera.getAngle()});
   return state;
+}
+
+int distinctColours(const Frame& frame) {
+  std::set<int> colours;
+  for (size_t i = 0; i + 2 < frame.size(); i += 3) colours.insert(frame[i] << 16 | frame[i + 1] << 8 | frame[i + 2]);
+  return static_cast<int>(colours.size());
 }
 
 int differingPixels(const Frame& a, const Frame& b) {
@@ -120,20 +134,31 @@ class Equivalence : public testing::Test {
     }
   }
 
-  // Builds `rows` once culled and once whole; the first frames and the lists must agree.
-  void expectSameBuild(const Rows& rows) {
+  // Builds `rows` once culled and once whole, the first frame seen from the start cell with
+  // the toggles of `from`; the first frames and the lists must agree.
+  void expectSameBuild(const Rows& rows, Viewpoint from = {}) {
+    for (size_t r = 0; r < rows.size(); ++r)
+      if (const size_t c = rows[r].find('X'); c != std::string::npos) from.row = int(r), from.col = int(c);
     Frame frames[2];
     State states[2];
     for (int culled = 0; culled < 2; ++culled) {
       resetGame();
       loadMaze(rows);
+      seedGameRandom(5);  // the ottos land where they did in the other build
       setCulling(culled);
+      standAt(from);
       display();
       frames[culled] = readFrame();
       states[culled] = stateOfElements();
     }
     setCulling(true);
-    EXPECT_EQ(differingPixels(frames[0], frames[1]), 0) << "first frame";
+    EXPECT_GT(distinctColours(frames[1]), 8) << "the first frame shows little to compare";
+    const int differing = differingPixels(frames[0], frames[1]);
+    EXPECT_EQ(differing, 0) << "first frame";
+    if (differing) {
+      saveFrame(frames[1], "first-frame-culled");
+      saveFrame(frames[0], "first-frame-whole");
+    }
     EXPECT_EQ(states[0], states[1]) << "lists after the first frame";
   }
 };
@@ -204,6 +229,115 @@ TEST_F(Equivalence, ElementsKeepTheirStateCulled) {
   EXPECT_GT(shown, 0);
   EXPECT_GT(leftOut, 0);
   EXPECT_EQ(states[0], states[1]);
+}
+
+// The world after some play: birds flown along their paths and bobbing, some orbs and
+// freezers taken, the ottos moved off their cells.
+void playABit(int seed) {
+  for (int i = 0; i < 3; ++i)
+    if (flutters[i].isPerched())
+      for (int k = 0; k < 10 * (i + 1) + seed % 7; ++k) flutters[i].fly();
+  for (size_t k = seed % 2; k < orbVector.size(); k += 3) orbVector[k].setOrbTaken();
+  for (size_t k = 0; k < freezerVector.size(); k += 2) freezerVector[k].setFreezerTaken();
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3 + i + seed % 5; ++k) ottos[i].moveOtto();
+}
+
+// `count` viewpoints on floor cells picked with `seed`, each turned any way and stepped off the
+// cell centre (never into a wall), going through every fog, texture and map setting in turn.
+std::vector<Viewpoint> randomViewpoints(const Rows& rows, int count, unsigned seed) {
+  std::vector<std::pair<int, int>> floor;
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      if (rows[r][c] != '#' && rows[r][c] != ' ') floor.push_back({int(r), int(c)});
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::vector<Viewpoint> points;
+  while (points.size() < size_t(count) && !floor.empty()) {
+    const auto [row, col] = floor[next() % floor.size()];
+    const int k = int(points.size());
+    Viewpoint v{row, col, int(next() % 144), int(next() % 3), (k & 1) != 0, (k & 2) != 0, (k & 4) != 0};
+    viewer probe;
+    probe.initialize(row, col);
+    for (int t = 0; t < v.turns; ++t) probe.turnLeft();
+    for (int t = 0; t < v.steps; ++t) probe.moveForward();
+    const char c = cellAt(int(std::floor(probe.getEyesX() / 5)), int(std::floor(probe.getEyesY() / 5)));
+    if (c != '#' && c != ' ') points.push_back(v);
+  }
+  return points;
+}
+
+// Model files that reach beyond what the shipped ones do, in a scratch copy of the data.
+class SpoiledModels {
+ public:
+  explicit SpoiledModels(const std::map<std::string, std::string>& files) : data_(std::filesystem::current_path()) {
+    namespace fs = std::filesystem;
+    dir_ = fs::temp_directory_path() / ("vellomar-spoiled-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& entry : fs::directory_iterator(data_))
+      if (entry.is_regular_file() && !files.count(entry.path().filename().string()))
+        fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+    for (const auto& [name, text] : files) std::ofstream(dir_ / name) << text;
+    fs::current_path(dir_);
+    forgetLoadedModels();
+  }
+  ~SpoiledModels() {
+    std::filesystem::current_path(data_);
+    forgetLoadedModels();
+    resetGame();
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path data_, dir_;
+};
+
+// A closed box model, faces anticlockwise seen from outside, with whole-number normals.
+std::string boxModel(double x0, double x1, double y0, double y1, double z0, double z1, const char* colour) {
+  std::ostringstream m;
+  m << "6\n" << colour << "\n";
+  auto face = [&](const char* normal, std::initializer_list<std::array<double, 3>> corners) {
+    m << "4\n" << normal << "\n";
+    for (const auto& p : corners) m << p[0] << " " << p[1] << " " << p[2] << "\n";
+  };
+  face("1 0 0", {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}});
+  face("0 1 0", {{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}});
+  face("-1 0 0", {{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}});
+  face("0 -1 0", {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}});
+  face("0 0 1", {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}});
+  face("0 0 -1", {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}});
+  return m.str();
+}
+
+// The optimised frame against the straightforward one from many places, after some play, in
+// every setting: on the shipped maze, a labyrinth, a field of scattered walls, and with models
+// that reach into the neighbouring cells and below the floor.
+TEST_F(Equivalence, RandomViewsLookTheSameAfterPlay) {
+  struct Case {
+    const char* name;
+    Rows rows;
+    std::map<std::string, std::string> models;
+  };
+  const std::string wallBelowFloor = boxModel(-2.5, 2.5, -2.5, 2.5, -3, 10, "0.25 0.5 0.2");
+  const std::string wallIntoNeighbours = boxModel(-3.5, 3.5, -3.5, 3.5, -1, 10, "0.25 0.5 0.2");
+  const std::string bigOrb = boxModel(-4, 4, -4, 4, -3, 3, "1 1 0");
+  const Case cases[] = {
+      {"shipped", shippedMaze(), {}},
+      {"labyrinth", generatedMaze(60, 11), {}},
+      {"scattered walls", generatedMaze(40, 2, "walls"), {}},
+      {"walls below the floor, a big orb", shippedMaze(), {{"wall.txt", wallBelowFloor}, {"orb.txt", bigOrb}}},
+      {"walls into their neighbours", generatedMaze(60, 11), {{"wall.txt", wallIntoNeighbours}, {"orb.txt", bigOrb}}},
+  };
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.rows.size(), 20u);
+    std::optional<SpoiledModels> spoiled;
+    if (!c.models.empty()) spoiled.emplace(c.models);
+    expectSameBuild(c.rows, {0, 0, 0, 0, seed % 2 == 0, true, false});
+    playABit(int(seed));
+    for (const Viewpoint& v : randomViewpoints(c.rows, 48, seed++)) expectSamePicture(v);
+  }
 }
 
 // A wall block across the view hides the room behind it; a cell seen past its end stays.

@@ -1,6 +1,10 @@
 // mazegen: writes a playable maze of SIZE by SIZE cells to standard output.
-//   mazegen SIZE [SEED]     SIZE from 25 to 500, SEED a whole number (1 by default)
-// The same SIZE and SEED give the same maze on every machine. The maze is a braided labyrinth
+//   mazegen SIZE [SEED [KIND]]   SIZE from 25 to 500, SEED a whole number (1 by default),
+//                                KIND labyrinth (the default), walls or hall
+// The same SIZE, SEED and KIND give the same maze on every machine. "walls" is a field of
+// scattered wall blocks (about 30 % of the cells) and "hall" one open floor, each closed by a
+// ring of wall with the start in the middle: the densest and the most open views a maze can
+// give, for the benchmarks. The labyrinth is a braided labyrinth
 // of one-cell corridors with some halls, closed by a ring of wall, and holds every kind of cell
 // in about the share the shipped maze has: floor, doors (turned between two walls, plain, and
 // beside a void cell so that they carry a door wall), orbs on pedestals, empty pedestals,
@@ -193,11 +197,21 @@ void furnish(Maze& maze, Random& random) {
   placeStart(maze);
 }
 
+// Floor inside the ring with `wallPercent` of the cells walls, and the start in the middle.
+void scatterWalls(Maze& maze, Random& random, int wallPercent) {
+  const int n = maze.size();
+  for (int row = 1; row < n - 1; ++row)
+    for (int col = 1; col < n - 1; ++col) maze.at(row, col) = random.chance(wallPercent) ? '#' : '.';
+  const int middle = n / 2;
+  maze.at(middle, middle) = 'X';
+  maze.at(middle - 1, middle) = '.';  // something to look along from the start
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: mazegen SIZE [SEED] > maze.txt   (SIZE 25 to 500)\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: mazegen SIZE [SEED [labyrinth|walls|hall]] > maze.txt   (SIZE 25 to 500)\n");
     return 2;
   }
   char* end = nullptr;
@@ -207,15 +221,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   unsigned long long seed = 1;
-  if (argc == 3) {
+  if (argc >= 3) {
     seed = std::strtoull(argv[2], &end, 10);
     if (*end != '\0' || argv[2][0] == '\0' || argv[2][0] == '-') {
       std::fprintf(stderr, "mazegen: SEED must be a whole number\n");
       return 2;
     }
   }
+  const std::string kind = argc == 4 ? argv[3] : "labyrinth";
   Random random(seed);
   Maze maze(static_cast<int>(size));
+  if (kind == "walls" || kind == "hall") {
+    scatterWalls(maze, random, kind == "walls" ? 30 : 0);
+    maze.print();
+    return 0;
+  }
+  if (kind != "labyrinth") {
+    std::fprintf(stderr, "mazegen: KIND must be labyrinth, walls or hall\n");
+    return 2;
+  }
   digLabyrinth(maze, random);
   openUp(maze, random);
   openFlightPaths(maze);
