@@ -135,8 +135,9 @@ TEST(MazecheckAndGame, AgreeOnEveryMazeOfTheFuzzCorpus) {
       EXPECT_EQ(status, 1) << "the game refused it: " << gameSaid << "mazecheck:\n" << checkSaid;
       // The game's reason is among mazecheck's errors, word for word.
       const std::string prefix = "Couldn't read file maze.txt: ";
-      if (gameSaid.rfind(prefix, 0) == 0)
+      if (gameSaid.rfind(prefix, 0) == 0) {
         EXPECT_NE(checkSaid.find("error: " + gameSaid.substr(prefix.size())), std::string::npos) << checkSaid;
+      }
     } else {
       EXPECT_TRUE(status == 0 || status == 2) << "the game plays it; mazecheck:\n" << checkSaid;
     }
