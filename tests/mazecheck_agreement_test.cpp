@@ -45,8 +45,8 @@ bool gameWindowShows() {
 class Scratch {
  public:
   explicit Scratch(bool reduced) {
-    char pattern[] = "/tmp/vellomar-agreement-XXXXXX";
-    root_ = mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "vellomar-agreement-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
     dir_ = root_ / "game";
     fs::create_directory(dir_);
     const fs::path data = reduced ? fs::current_path() / "reduced" : fs::current_path();

@@ -212,8 +212,8 @@ TEST(MazeCheck, GeneratedMazesAreClean) {
 class ScratchFile {
  public:
   explicit ScratchFile(const std::string& bytes) {
-    char pattern[] = "/tmp/vellomar-mazecheck-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "vellomar-mazecheck-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
     std::ofstream(dir_ / "maze.txt", std::ios::binary) << bytes;
   }
   ~ScratchFile() {
