@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string_view> rows = rowsOf(text);
   const bool lastRowEmpty = rows.size() == kMazeSize + 1 && rows.back().empty();
-  check(rows.size() <= kMazeSize || lastRowEmpty);
+  // One more line break after the last row's ends an empty line that stores nothing.
+  const bool extraEmptyLine = rows.size() == kMazeSize + 2 && rows[kMazeSize].empty() && rows.back().empty();
+  check(rows.size() <= kMazeSize || lastRowEmpty || extraEmptyLine);
   // Row by row with memcmp: a loop over all 250,000 cells would slow the fuzzer tenfold.
   static char fill[kMazeSize];
   bool haveStart = false;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/counter.h"
+#include "game/maze_file.h"
+#include "game/maze_rules.h"
 #include "game/variant.h"
 #include "game/viewer.h"
 #include "models/door.h"
@@ -20,22 +22,14 @@
 #include "models/wall.h"
 
 // ---- The maze grid (maze.cpp) ----
-inline constexpr int kMazeSize = 500;
 extern char theMaze[kMazeSize][kMazeSize];
 
 // The character of a cell; any cell outside the grid reads as the void ' '.
 char cellAt(int row, int col);
-inline bool insideMaze(int row, int col) {
-  return row >= 0 && row < kMazeSize && col >= 0 && col < kMazeSize;
-}
 
-struct MazeParseResult {
-  bool ok = false;
-  std::string error;  // what is wrong, when !ok; does not name the file
-};
-// Fills `grid` from the text of a maze file. With `blankFill` every cell starts as ' ',
-// otherwise as code 0 (the workstation build). Refuses text that does not fit the grid and
-// mazes the game cannot play.
+// Fills `grid` from the text of a maze file with the rules of the build being played
+// (reducedRules). With `blankFill` every cell starts as ' ', otherwise as code 0 (the
+// workstation build). Refuses text that does not fit the grid and mazes the game cannot play.
 MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill);
 
 // Reads maze.txt into theMaze, or prints why it cannot and ends the process with status 1.

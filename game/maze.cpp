@@ -1,93 +1,27 @@
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "game/main.h"
-#include "media/datafile.h"
 #include "models/common.h"
 
 char theMaze[kMazeSize][kMazeSize];
 
-char cellAt(int row, int col) { return insideMaze(row, col) ? theMaze[row][col] : ' '; }
-
-namespace {
-// A maze file holds at most 500 lines of 500 characters, plus line ends.
-constexpr std::size_t kMaxMazeFileBytes = 1u << 20;
-
-std::string lineName(int row) { return "line " + std::to_string(row + 1); }
-}  // namespace
+char cellAt(int row, int col) { return cellIn(theMaze, row, col); }
 
 MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill) {
-  MazeParseResult result;
-  std::memset(grid, blankFill ? ' ' : 0, sizeof(char) * kMazeSize * kMazeSize);
-  int row = 0, col = 0;
-  bool haveStart = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    // Any character of a row past the last, even the line break of an empty one, is a line too many.
-    if (row >= kMazeSize) {
-      result.error = lineName(row) + ": a maze has at most " + std::to_string(kMazeSize) + " lines";
-      return result;
-    }
-    if (c == '\n') {
-      ++row;
-      col = 0;
-      continue;
-    }
-    if (col >= kMazeSize) {
-      result.error = lineName(row) + " is longer than " + std::to_string(kMazeSize) + " characters";
-      return result;
-    }
-    grid[row][col++] = c;
-    if (c == 'X') haveStart = true;
-  }
-  if (!haveStart) {
-    result.error = "there is no start cell 'X'";
-    return result;
-  }
-  // Ottos (and the workstation build's teleports) land on '.' cells of the first 100 rows and
-  // columns; a maze without enough of them would have them search forever.
-  int floorCells = 0;
-  bool hasTeleporter = false;
-  // Rows past the text's last hold only fill.
-  const int rowsRead = std::min(row + 1, kMazeSize);
-  for (int r = 0; r < rowsRead; ++r)
-    for (int c = 0; c < kMazeSize; ++c) {
-      if (r < 100 && c < 100 && grid[r][c] == '.') ++floorCells;
-      if (grid[r][c] == 'T') hasTeleporter = true;
-    }
-  if (!reducedRules && floorCells == 0) {
-    result.error = "there is no '.' cell within rows and columns 0 to 99 for the ottos";
-    return result;
-  }
-  if (reducedRules && hasTeleporter && floorCells < 2) {
-    result.error = "a 'T' needs two '.' cells within rows and columns 0 to 99 to send the player to";
-    return result;
-  }
-  result.ok = true;
-  return result;
+  return parseMazeText(text, grid, reducedRules, blankFill);
 }
 
 void readMaze() {
-  std::string text;
-  const DataFileStatus status = readDataFile(mazefile, kMaxMazeFileBytes, text);
-  if (status == DataFileStatus::CannotOpen) {
+  const MazeFileLoad load = loadMazeFile(mazefile, theMaze, reducedRules);
+  if (!load.opened) {
     std::printf(reducedRules ? "Couldn't open file\n" : "Couldn't open mazefile file \n");
     std::fflush(stdout);
     std::exit(1);
   }
-  // A file over the cap holds a line too many or too long within its first bytes, which
-  // parseMaze names.
-  MazeParseResult parsed = parseMaze(text, theMaze, !reducedRules);
-  if (status == DataFileStatus::TooLarge && parsed.ok) {
-    parsed.ok = false;
-    parsed.error = "the file is larger than a 500 by 500 maze can be";
-  }
-  if (!parsed.ok) {
-    std::printf("Couldn't read file %s: %s\n", mazefile, parsed.error.c_str());
+  if (!load.parsed.ok) {
+    std::printf("Couldn't read file %s: %s\n", mazefile, load.parsed.error.c_str());
     std::fflush(stdout);
     std::exit(1);
   }

@@ -22,7 +22,7 @@ void indexMazeDigits() {
     for (int col = 0; col < kMazeSize; ++col) {
       const char c = theMaze[row][col];
       if (c >= '0' && c <= '9' && !firstDigitCells[c - '0'].found) firstDigitCells[c - '0'] = {true, row, col};
-      if (c == '.' && row < 100 && col < 100) ++floorCellsInRandomRange;
+      if (c == '.' && inRandomPlacementRange(row, col)) ++floorCellsInRandomRange;
     }
 }
 
@@ -72,10 +72,9 @@ void teleportOtto(int i) {
   const int nx = cellOf(o.getNextEdgeX()), ny = cellOf(o.getNextEdgeY());
   if (!insideMaze(nx, ny)) return;
   const char c = theMaze[nx][ny];
-  if (c != '1' && c != '3' && c != '5' && c != '7' && c != '9') return;
-  const char exit = c == '9' ? '0' : static_cast<char>(c + 1);
+  if (!isSendingTeleporter(c)) return;
   int row, col;
-  if (firstCellWith(exit, row, col)) o.placeAt(row, col);
+  if (firstCellWith(exitDigitOf(c), row, col)) o.placeAt(row, col);
 }
 
 void flyFlutter(int i) { flutters[i].fly(); }

@@ -14,7 +14,7 @@ void resolveForwardMove() {
       case ' ': camera.oldXoldY(); break;
       case 'D':
       case 'P':
-        if (cx == 0 || cy == 0) camera.oldXoldY();
+        if (onEdgeOfGrid(cx, cy)) camera.oldXoldY();
         break;
       case 'O': collideWithOrb(cx, cy); break;
       case 'T': collideWithTeleporter(cx, cy); break;
@@ -26,12 +26,12 @@ void resolveForwardMove() {
     case ' ': camera.oldXoldY(); break;
     case '1': case '3': case '5': case '7': case '9': collideWithTeleporter(cx, cy, c); break;
     case 'D':
-      if (cx == 0 || cy == 0) camera.oldXoldY();
+      if (onEdgeOfGrid(cx, cy)) camera.oldXoldY();
       playCue("Door-1.au");
       break;
     case 'O': collideWithOrb(cx, cy); break;
     case 'P':
-      if (cx == 0 || cy == 0) camera.oldXoldY();
+      if (onEdgeOfGrid(cx, cy)) camera.oldXoldY();
       break;
     case 'Z': collideWithFreezer(cx, cy); break;
     default: break;
@@ -65,8 +65,7 @@ void collideWithAllWalls() {
 }
 
 void collideWithTeleporter(int, int, char c) {
-  const char target = c == '9' ? '0' : static_cast<char>(c + 1);
-  if (const int i = firstTeleporterWith(target); i >= 0) {
+  if (const int i = firstTeleporterWith(exitDigitOf(c)); i >= 0) {
     playCue("bubble.au");
     camera.changeEyes(teleporterVector[i].getPositionX(), teleporterVector[i].getPositionY());
   }
@@ -76,7 +75,7 @@ void collideWithTeleporter(int x, int y) {
   // The maze reader made sure a '.' cell other than (x, y) exists in this range; without one
   // the player stays rather than the search running forever.
   const int floorCells = floorCellsForRandomPlacement();
-  if (floorCells == 0 || (floorCells == 1 && cellAt(x, y) == '.' && x < 100 && y < 100)) return;
+  if (floorCells == 0 || (floorCells == 1 && cellAt(x, y) == '.' && inRandomPlacementRange(x, y))) return;
   int row, col;
   do {
     row = randomMazeIndex();
@@ -99,7 +98,7 @@ void collideWithOrb(int x, int y) {
       pedVector[p].makeRed();
     }
   }
-  if (x == 0 || y == 0) camera.oldXoldY();
+  if (onEdgeOfGrid(x, y)) camera.oldXoldY();
 }
 
 void collideWithFreezer(int x, int y) {

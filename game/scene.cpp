@@ -55,11 +55,6 @@ std::vector<int> doorWallAt;  // by cell, or empty
 // The first teleporter of each digit '0' to '9', in list order, or -1.
 int firstTeleporterOfDigit[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-bool blankDiagonal(int row, int col) {
-  return cellAt(row - 1, col + 1) == ' ' || cellAt(row + 1, col + 1) == ' ' ||
-         cellAt(row + 1, col - 1) == ' ' || cellAt(row - 1, col - 1) == ' ';
-}
-
 void drawCounters() {
   glPushAttrib(GL_CURRENT_BIT);
   glDisable(GL_DEPTH_TEST);
@@ -264,7 +259,7 @@ void drawDoor(int row, int col) {
     return;
   }
   door panel;
-  const bool blocked = blankDiagonal(row, col);
+  const bool blocked = doorGetsWall(theMaze, row, col);
   if (blocked) panel.setAngle();
   if (!reducedRules && cellAt(row, col - 1) == '#' && cellAt(row, col + 1) == '#') panel.setAngle();
   submitting(row, col) ? panel.drawDoor(row, col) : panel.placeDoor(row, col);

@@ -1,4 +1,5 @@
 #pragma once
+#include "models/flight_paths.h"
 #include "models/model.h"
 
 // A bird that perches on an 'F' cell and, while the player is near, bobs and hops along its
@@ -37,6 +38,3 @@ class flutter {
 
 // Flight steps counted over all birds since the last hop of any of them.
 extern int flutterTicks;
-
-// The perch cells of birds 0, 1 and 2; the first cell of each flight path.
-inline constexpr int perchCells[3][2] = {{14, 22}, {17, 14}, {17, 30}};

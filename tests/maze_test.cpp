@@ -77,6 +77,7 @@ TEST(ParseMaze, StoresEveryByteOfEachLineInItsCell) {
       {"blanks and tabs are cells", " X\t.\n", {" X\t."}},
       {"floor at (99, 99) is in reach", textOf(farFloor, "\n"), farFloor},
       {"500 lines of 500 characters fill the grid", textOf(full, "\r\n"), full},
+      {"an empty line after the 500th stores nothing", textOf(full, "\n") + "\n", full},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -105,7 +106,7 @@ TEST(ParseMaze, RefusesMazesThatDoNotFitOrCannotBePlayed) {
     std::string error;
   } cases[] = {
       {"501 lines", block(kMazeSize + 1, 3), "line 501: a maze has at most 500 lines"},
-      {"an empty line after the 500th", block(kMazeSize, 3) + "\n", "line 501"},
+      {"two empty lines after the 500th", block(kMazeSize, 3) + "\n\n", "line 501: a maze has at most 500 lines"},
       {"a line of 501 characters", longThirdLine, "line 3 is longer than 500 characters"},
       {"no start", "...\n", "no start cell 'X'"},
       {"no floor", "#X#\n", "no '.' cell within rows and columns 0 to 99"},

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -147,18 +148,75 @@ bool corridorCell(const Maze& m, int row, int col, Corridor kind) {
   return m.at(row - 1, col) == '#' && m.at(row + 1, col) == '#' && m.floorAt(row, col - 1) && m.floorAt(row, col + 1);
 }
 
-void placeDoor(Maze& maze, Random& random, int kind) {
+bool blankDiagonal(const Maze& m, int row, int col) {
+  return m.at(row - 1, col - 1) == ' ' || m.at(row - 1, col + 1) == ' ' || m.at(row + 1, col - 1) == ' ' ||
+         m.at(row + 1, col + 1) == ' ';
+}
+
+// The end of a corridor: one way in, along a row or a column, and wall all around otherwise.
+// Whatever stands there (a door that carries a wall, a sending teleporter) cuts no other cell off.
+bool deadEnd(const Maze& m, int row, int col) {
+  if (!m.floorAt(row, col) || onFlightPath(row, col)) return false;
+  int open = 0;
+  bool alongAxis = false;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc)
+      if ((dr || dc) && m.at(row + dr, col + dc) != '#') {
+        ++open;
+        alongAxis = dr == 0 || dc == 0;
+      }
+  return open == 1 && alongAxis;
+}
+
+// The dead ends of the maze, found once; each is handed out at most once, and only while it is
+// still a dead end (placements only ever take dead ends away).
+class DeadEnds {
+ public:
+  explicit DeadEnds(const Maze& maze) {
+    for (int r = 1; r < maze.size() - 1; ++r)
+      for (int c = 1; c < maze.size() - 1; ++c)
+        if (deadEnd(maze, r, c)) cells_.push_back({r, c});
+  }
+  bool pick(const Maze& maze, Random& random, int& row, int& col) {
+    while (!cells_.empty()) {
+      const size_t i = static_cast<size_t>(random.below(static_cast<int>(cells_.size())));
+      std::tie(row, col) = cells_[i];
+      cells_[i] = cells_.back();
+      cells_.pop_back();
+      if (deadEnd(maze, row, col)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::pair<int, int>> cells_;
+};
+
+void placeDoor(Maze& maze, Random& random, DeadEnds& deadEnds, int kind) {
+  if (kind == 2) {
+    // A void cell at a diagonal gives the door a wall of its own, so the door goes where a wall
+    // cuts nothing off, and the void where it turns no other door into a wall.
+    int row, col;
+    if (!deadEnds.pick(maze, random, row, col)) return;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const int dr = random.chance(50) ? 1 : -1, dc = random.chance(50) ? 1 : -1;
+      const int r = row + dr, c = col + dc;
+      if (!maze.inner(r, c)) continue;
+      bool besideDoor = false;
+      for (int er : {-1, 1})
+        for (int ec : {-1, 1}) besideDoor = besideDoor || maze.at(r + er, c + ec) == 'D';
+      if (besideDoor) continue;
+      maze.at(r, c) = ' ';
+      maze.at(row, col) = 'D';
+      return;
+    }
+    return;
+  }
   for (int attempt = 0; attempt < 1000; ++attempt) {
     int row, col;
     if (!pickFloor(maze, random, row, col)) return;
     const Corridor along = kind == 1 ? Corridor::AlongColumns : Corridor::AlongRows;
-    if (!corridorCell(maze, row, col, along)) continue;
-    if (kind == 2) {
-      // A void cell at a diagonal gives the door a wall of its own.
-      const int dr = random.chance(50) ? 1 : -1, dc = random.chance(50) ? 1 : -1;
-      if (!maze.inner(row + dr, col + dc) || maze.at(row + dr, col + dc) != '#') continue;
-      maze.at(row + dr, col + dc) = ' ';
-    }
+    if (!corridorCell(maze, row, col, along) || blankDiagonal(maze, row, col)) continue;
     maze.at(row, col) = 'D';
     return;
   }
@@ -187,13 +245,22 @@ void furnish(Maze& maze, Random& random) {
     for (int col = 1; col < maze.size() - 1; ++col) floorCells += maze.at(row, col) == '.';
   // Shares of the floor close to those of the shipped maze.
   const auto share = [&](int perMille) { return std::max(1, floorCells * perMille / 1000); };
-  for (int i = 0, doors = share(6); i < doors; ++i) placeDoor(maze, random, i % 4 == 3 ? 2 : i % 2);
+  DeadEnds deadEnds(maze);
+  for (int i = 0, doors = share(6); i < doors; ++i) placeDoor(maze, random, deadEnds, i % 4 == 3 ? 2 : i % 2);
   for (int i = 0, n = share(14); i < n; ++i) placeOn(maze, random, 'O');
   for (int i = 0, n = share(5); i < n; ++i) placeOn(maze, random, 'P');
   for (int i = 0, n = share(3); i < n; ++i) placeOn(maze, random, 'Z');
-  // Every digit at least once, so each sending pad 1, 3, 5, 7, 9 has a pad to arrive at.
+  // Each sending pad 1, 3, 5, 7, 9 at the end of a corridor (it carries whoever steps in away,
+  // so it must not stand in anybody's way), and one pad of the next digit for it to lead to;
+  // more sending pads after that, each digit leading to the one pad of its exit.
   const int pads = std::max(10, share(8));
-  for (int i = 0; i < pads; ++i) placeOn(maze, random, static_cast<char>('0' + i % 10));
+  for (int i = 0; i < pads / 2; ++i) {
+    const char sending = static_cast<char>('1' + 2 * (i % 5));
+    int row, col;
+    if (!deadEnds.pick(maze, random, row, col)) break;
+    maze.at(row, col) = sending;
+    if (i < 5) placeOn(maze, random, sending == '9' ? '0' : static_cast<char>(sending + 1));
+  }
   placeStart(maze);
 }
 

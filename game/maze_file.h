@@ -1,0 +1,37 @@
+#pragma once
+// Reading a maze file into a grid and deciding whether the game can play it. The game and the
+// mazecheck tool both go through loadMazeFile, so that they never disagree about a file: every
+// refusal is made here, once, with the place in the file that shows it. No GL in here.
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int kMazeSize = 500;
+using MazeGrid = char[kMazeSize][kMazeSize];
+
+// One reason the game refuses a maze. `message` is what the game prints after the file name;
+// line and column (from 1) are where the file shows the problem.
+struct MazeRefusal {
+  int line = 1, column = 1;
+  std::string message;
+};
+
+struct MazeParseResult {
+  bool ok = false;
+  std::string error;                  // the game's message: the first refusal, when !ok
+  std::vector<MazeRefusal> refusals;  // every refusal, in the order found
+};
+
+// Fills `grid` from the text of a maze file and checks it for the rules of a build (`reduced`:
+// the workstation build). With `blankFill` every cell starts as ' ', otherwise as code 0.
+MazeParseResult parseMazeText(std::string_view text, char (*grid)[kMazeSize], bool reduced, bool blankFill);
+
+struct MazeFileLoad {
+  bool opened = false;    // false: missing, unreadable or not a file; nothing else is set
+  std::string text;       // the bytes read (at most the cap)
+  MazeParseResult parsed;
+};
+
+// Reads the maze file at `path` into `grid`, with the fill and rules of the build: what the
+// game does at start-up, up to printing.
+MazeFileLoad loadMazeFile(const char* path, MazeGrid& grid, bool reduced);

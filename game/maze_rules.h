@@ -1,0 +1,37 @@
+#pragma once
+// The rules of single cells that both the game and mazecheck apply: where teleporters lead,
+// which steps are taken back, which doors block, where random placements land. No GL in here.
+#include "game/maze_file.h"
+
+inline bool insideMaze(int row, int col) {
+  return row >= 0 && row < kMazeSize && col >= 0 && col < kMazeSize;
+}
+
+// The character of a cell of `grid`; any cell outside it reads as the void ' '.
+inline char cellIn(const MazeGrid& grid, int row, int col) {
+  return insideMaze(row, col) ? grid[row][col] : ' ';
+}
+
+// Odd digits send, to the next digit; '9' leads to '0'. Even digits only receive.
+constexpr bool isSendingTeleporter(char c) {
+  return c == '1' || c == '3' || c == '5' || c == '7' || c == '9';
+}
+constexpr char exitDigitOf(char sending) { return sending == '9' ? '0' : static_cast<char>(sending + 1); }
+
+// A step that ends in a door, orb or pedestal cell is taken back when it started in row or
+// column 0 (for an orb, after the orb is taken).
+constexpr bool refusesStepsFromEdge(char c) { return c == 'D' || c == 'O' || c == 'P'; }
+constexpr bool onEdgeOfGrid(int row, int col) { return row == 0 || col == 0; }
+
+// A door with a blank diagonal neighbour also gets a wall in its cell, which blocks the player.
+inline bool doorGetsWall(const MazeGrid& grid, int row, int col) {
+  return cellIn(grid, row - 1, col + 1) == ' ' || cellIn(grid, row + 1, col + 1) == ' ' ||
+         cellIn(grid, row + 1, col - 1) == ' ' || cellIn(grid, row - 1, col - 1) == ' ';
+}
+
+// Random placements (ottos, the workstation build's teleports) land on '.' cells of rows and
+// columns 0 to 99.
+inline constexpr int kRandomPlacementRange = 100;
+constexpr bool inRandomPlacementRange(int row, int col) {
+  return row >= 0 && col >= 0 && row < kRandomPlacementRange && col < kRandomPlacementRange;
+}
