@@ -103,7 +103,8 @@ fs::path installed(const std::string& path) { return installRoot() / "usr" / pat
 
 TEST(Install, LaysOutTheTreeTheWayDebianGamesAre) {
   const char* executables[] = {"games/vellomar", "games/vellomar-reduced", "libexec/vellomar/vellomar",
-                               "libexec/vellomar/vellomar-reduced", "games/calculate"};
+                               "libexec/vellomar/vellomar-reduced", "games/calculate",
+                               "games/mazecheck"};
   for (const char* path : executables) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(fs::is_regular_file(installed(path)));
@@ -112,6 +113,7 @@ TEST(Install, LaysOutTheTreeTheWayDebianGamesAre) {
   const char* files[] = {"share/man/man6/vellomar.6",
                          "share/man/man6/vellomar-reduced.6",
                          "share/man/man1/calculate.1",
+                         "share/man/man1/mazecheck.1",
                          "share/applications/org.vellomar.Vellomar.desktop",
                          "share/metainfo/org.vellomar.Vellomar.metainfo.xml",
                          "share/icons/hicolor/48x48/apps/org.vellomar.Vellomar.png",
@@ -150,7 +152,7 @@ TEST(Install, OnlyTheFullGameLinksTheSoundLibraries) {
 }
 
 TEST(Install, ManPagesDesktopEntryAndMetainfoPassTheirCheckers) {
-  for (const char* page : {"man6/vellomar.6", "man6/vellomar-reduced.6", "man1/calculate.1"}) {
+  for (const char* page : {"man6/vellomar.6", "man6/vellomar-reduced.6", "man1/calculate.1", "man1/mazecheck.1"}) {
     SCOPED_TRACE(page);
     // groff's warnings go to standard error; the page itself is thrown away.
     const Command man = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
