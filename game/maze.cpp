@@ -49,22 +49,31 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
     return result;
   }
   // Ottos (and the workstation build's teleports) land on '.' cells of the first 100 rows and
-  // columns; a maze without enough of them would have them search forever.
+  // columns, drawn at random until one is found; a maze without enough of them would have them
+  // search forever. Each index is (k * 99) / 32767, which is 99 only for k = 32767, so the
+  // cell (99, 99) needs that value twice in a row: the game's sequence gives it about once in
+  // a billion draws, or at most twice in its whole period. That cell does not count. (A cell
+  // of row or column 99 alone is found within 43 million draws of a pair from any seed.)
   int floorCells = 0;
   bool hasTeleporter = false;
   // Rows past the text's last hold only fill.
   const int rowsRead = std::min(row + 1, kMazeSize);
   for (int r = 0; r < rowsRead; ++r)
     for (int c = 0; c < kMazeSize; ++c) {
-      if (r < 100 && c < 100 && grid[r][c] == '.') ++floorCells;
+      if (r < 100 && c < 100 && !(r == 99 && c == 99) && grid[r][c] == '.') ++floorCells;
       if (grid[r][c] == 'T') hasTeleporter = true;
     }
+  const bool farCornerOnly = grid[99][99] == '.';
   if (!reducedRules && floorCells == 0) {
-    result.error = "there is no '.' cell within rows and columns 0 to 99 for the ottos";
+    result.error = farCornerOnly ? "the only '.' cell within rows and columns 0 to 99 is (99, 99), which a random "
+                                   "placement almost never draws; the ottos need another"
+                                 : "there is no '.' cell within rows and columns 0 to 99 for the ottos";
     return result;
   }
   if (reducedRules && hasTeleporter && floorCells < 2) {
-    result.error = "a 'T' needs two '.' cells within rows and columns 0 to 99 to send the player to";
+    result.error = farCornerOnly ? "a 'T' needs two '.' cells within rows and columns 0 to 99, not counting (99, 99), "
+                                   "which a random teleport almost never draws, to send the player to"
+                                 : "a 'T' needs two '.' cells within rows and columns 0 to 99 to send the player to";
     return result;
   }
   result.ok = true;
