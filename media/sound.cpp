@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,9 +25,12 @@ constexpr const char* kChirpFile = "bluejay2.au";
 // Birds hop a few ticks apart and every hop chirps; chirps overlap as separate players would.
 // With all of them busy the oldest makes way.
 constexpr int kChirpVoices = 8;
-// The most one cue spends decoding its file. A cue file of the usual kind (a second or two)
-// decodes well within it; a long one takes a few cues before it sounds.
+// What one cue spends decoding its file: 2 ms, or what it takes to decode the first 65,536
+// samples if that is longer. So a cue file of the usual kind (a second or two, like every one
+// the game ships) sounds at its first cue however slow the machine, and a long one takes a
+// few cues before it sounds.
 constexpr std::chrono::microseconds kCueDecodeBudget{2000};
+constexpr std::size_t kCueDecodeAtLeast = 65536;
 
 // ALSA reports a missing sound card on stderr through its own handler; OpenAL Soft loads the
 // library by its soname, so loading it first and setting a silent handler covers OpenAL's use.
@@ -98,8 +102,8 @@ class SoundOutput {
 
  private:
   // The buffer of a file, decoded over its first cues and kept; 0 when it cannot be played, or
-  // not yet: a cue decodes at most kCueDecodeBudget of its file, so that a long file costs the
-  // tick no more than that, and sounds from the cue at which its decoding completes.
+  // not yet: a cue decodes only a little of its file (kCueDecodeBudget), so that a long file
+  // costs the tick no more than that, and sounds from the cue at which its decoding completes.
   ALuint bufferFor(const char* fileName) {
     auto [entry, added] = buffers.try_emplace(fileName);
     Buffer& b = entry->second;
@@ -108,7 +112,7 @@ class SoundOutput {
       if (!b.pending->open(fileName)) b.pending.reset();
     }
     if (!b.pending) return b.name;
-    if (!b.pending->decodeFor(kCueDecodeBudget)) return 0;
+    if (!b.pending->decodeFor(kCueDecodeBudget, kCueDecodeAtLeast)) return 0;
     DecodedSound sound;
     const bool decoded = b.pending->take(sound);
     b.pending.reset();

@@ -71,10 +71,11 @@ bool SoundDecoder::open(const char* fileName) {
   return true;
 }
 
-bool SoundDecoder::decodeFor(std::chrono::microseconds budget) {
+bool SoundDecoder::decodeFor(std::chrono::microseconds budget, std::size_t atLeast) {
   if (!state_) return true;
   State& s = *state_;
   const auto deadline = std::chrono::steady_clock::now() + budget;
+  std::size_t decoded = 0;
   while (!s.complete) {
     const sf_count_t got = sf_readf_short(s.file.get(), s.chunk.data(), std::min(kChunkFrames, s.maxFrames - s.framesRead));
     if (got <= 0) {
@@ -91,8 +92,9 @@ bool SoundDecoder::decodeFor(std::chrono::microseconds budget) {
       }
     }
     s.framesRead += got;
+    decoded += static_cast<std::size_t>(got) * s.channels;
     if (s.framesRead >= s.maxFrames) s.complete = true;
-    if (std::chrono::steady_clock::now() >= deadline) break;
+    if (decoded >= atLeast && std::chrono::steady_clock::now() >= deadline) break;
   }
   if (s.complete) s.file.reset();
   return s.complete;

@@ -37,8 +37,9 @@ class SoundDecoder {
   // not a regular file, and for a format outside the limits above.
   bool open(const char* fileName);
 
-  // Decodes on until the sound is complete or about `budget` has passed. True when complete.
-  bool decodeFor(std::chrono::microseconds budget);
+  // Decodes on until the sound is complete, or `budget` has passed once at least `atLeast`
+  // samples (of all channels together) have been decoded in this call. True when complete.
+  bool decodeFor(std::chrono::microseconds budget, std::size_t atLeast = 0);
 
   // The sound once complete; false when the file held not a single frame.
   bool take(DecodedSound& out);

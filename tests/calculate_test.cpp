@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,10 @@ const Case cases[] = {
     {"incomplete exponent", "1e 0 0\n", P1, 1, "vertex 1: expected three numbers, found \"1e\""},
     {"nan is refused", "0 0 0\nnan 0 0\n1 1 0\n", P1 + P2, 1, "vertex 2"},
     {"out of range", "0 0 1e39\n", P1, 1, "vertex 1"},
+    // The normal's squared length falls among the denormals and loses digits: it would come
+    // out as 1.009684, not a unit vector.
+    {"normal too small for its length", "0 0 0\n1e-11 0 0\n1e-11 1e-11 0\n",
+     Prompts + "b1 is  -0.000000 0.000000 0.000000\nb2 is  0.000000 -0.000000 0.000000\n", 1, "single precision"},
     {"empty input", "", P1, 1, "vertex 1: expected three numbers, but the input ended"},
     {"input ends in vertex 3", "0 0 0\n1 0 0\n1 1\n", Prompts, 1, "vertex 3: expected three numbers, but the input ended"},
 };
@@ -231,8 +236,16 @@ TEST(CalculateLongNumbers, AnswerAsTheirShortFormInBoundedMemory) {
         const std::string input = tempFile();
         {
             std::ofstream in(input, std::ios::binary);
-            for (const Piece& piece : c.longForm)
-                for (std::size_t n = 0; n < piece.times; ++n) in << piece.text;
+            for (const Piece& piece : c.longForm) {
+                // In blocks of up to 4096 repeats, so that writing is quick under valgrind too.
+                std::string block;
+                for (std::size_t n = 0; n < std::min<std::size_t>(piece.times, 4096); ++n) block += piece.text;
+                for (std::size_t left = piece.times; left > 0;) {
+                    const std::size_t repeats = std::min<std::size_t>(left, 4096);
+                    in.write(block.data(), static_cast<std::streamsize>(repeats * piece.text.size()));
+                    left -= repeats;
+                }
+            }
             in << rest;
         }
         const Outcome baseline = runCalculate(c.shortForm + rest);

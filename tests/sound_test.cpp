@@ -330,8 +330,9 @@ TEST_F(SoundTest, AbsurdHeadersAreRefusedOrCut) {
   }
 }
 
-// A cue spends about two milliseconds decoding, however long its file: a long one is decoded
-// over several cues and sounds from the one at which it is complete.
+// A cue spends about two milliseconds decoding (or what the first 65,536 samples take), however
+// long its file: a long one is decoded over several cues and sounds from the one at which it
+// is complete.
 TEST_F(SoundTest, LongFileDecodesOverSeveralCuesAFewMillisecondsEach) {
   writeAuHeader(dir / "giant.au", kPcm16, 48000, 2, 0xFFFFFFFFu, kFourGiB);
   SoundDecoder decoder;
@@ -340,7 +341,8 @@ TEST_F(SoundTest, LongFileDecodesOverSeveralCuesAFewMillisecondsEach) {
   double longest = 0;
   bool complete = false;
   while (!complete && calls < 10000) {
-    longest = std::max(longest, secondsOf([&] { complete = decoder.decodeFor(std::chrono::milliseconds(2)); }));
+    longest =
+        std::max(longest, secondsOf([&] { complete = decoder.decodeFor(std::chrono::milliseconds(2), 65536); }));
     ++calls;
   }
   EXPECT_TRUE(complete);

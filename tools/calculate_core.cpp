@@ -255,7 +255,16 @@ int runCalculate(std::istream& in, std::ostream& out, std::ostream& err) {
         err << "calculate: the triangle is too large or too small for its normal to be computed in single precision\n";
         return 1;
     }
-    out << format("Normals are", divide(n, len)) << std::flush;
+    // Squares of components near the bottom of the float range lose digits or vanish from the
+    // sum, so a tiny normal can come out visibly longer or shorter than one: no usable normal.
+    const Vec3 unit = divide(n, len);
+    const double unitLength = std::sqrt(static_cast<double>(unit.x) * unit.x + static_cast<double>(unit.y) * unit.y +
+                                        static_cast<double>(unit.z) * unit.z);
+    if (std::fabs(unitLength - 1.0) > 1e-3) {
+        err << "calculate: the triangle is too large or too small for its normal to be computed in single precision\n";
+        return 1;
+    }
+    out << format("Normals are", unit) << std::flush;
     return 0;
 }
 
