@@ -222,7 +222,7 @@ TEST_F(Ottos, RespawnFindsAFloorCellOfColumn99FromTheSlowestSeed) {
   const int next = gameRandom();
   seedGameRandom(kSlowestSeed);
   for (long k = 0; k < 2 * kPairs; ++k) gameRandom();
-  EXPECT_EQ(gameRandom(), next) << "not the specified draws";
+  EXPECT_EQ(gameRandom(), next) << "not the game's own draws, pair after pair";
   RecordProperty("seconds", std::to_string(seconds));
   EXPECT_LT(seconds, 10.0);
 }
