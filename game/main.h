@@ -116,7 +116,8 @@ void teleportOtto(int i);
 void flyFlutter(int i);
 // The first cell, row by row, holding `digit`; false when there is none. Made from the grid once.
 bool firstCellWith(char digit, int& row, int& col);
-// How many '.' cells lie within rows and columns 0 to 99 (random placements land there).
+// How many '.' cells lie within rows and columns 0 to 99 (random placements land there), not
+// counting (99, 99), which the draws practically never reach.
 int floorCellsForRandomPlacement();
 // Rebuilds the table behind firstCellWith from theMaze (after the grid changes).
 void indexMazeDigits();

@@ -57,17 +57,28 @@ MazeParseResult parseMazeText(std::string_view text, char (*grid)[kMazeSize], bo
     for (int c = 0; c < kMazeSize; ++c) {
       const char cell = grid[r][c];
       if (cell == 'X') haveStart = true;
-      if (cell == '.' && inRandomPlacementRange(r, c)) ++floorCells;
+      if (cell == '.' && randomPlacementCanLandOn(r, c)) ++floorCells;
       if (cell == 'T' && firstTeleporterRow < 0) firstTeleporterRow = r, firstTeleporterCol = c;
     }
   if (!haveStart) refuse(result, 0, 0, "there is no start cell 'X'");
   // Ottos (and the workstation build's teleports) land on '.' cells of the first 100 rows and
-  // columns; a maze without enough of them would have them search forever.
-  if (!reduced && floorCells == 0)
-    refuse(result, 0, 0, "there is no '.' cell within rows and columns 0 to 99 for the ottos");
+  // columns, drawn at random until one is found; a maze without enough of them would have them
+  // search forever.
+  const int corner = kRandomPlacementRange - 1;
+  const bool farCornerOnly = grid[corner][corner] == '.';
+  if (!reduced && floorCells == 0) {
+    if (farCornerOnly)
+      refuse(result, corner, corner,
+             "the only '.' cell within rows and columns 0 to 99 is (99, 99), which a random placement almost "
+             "never draws; the ottos need another");
+    else
+      refuse(result, 0, 0, "there is no '.' cell within rows and columns 0 to 99 for the ottos");
+  }
   if (reduced && firstTeleporterRow >= 0 && floorCells < 2)
     refuse(result, firstTeleporterRow, firstTeleporterCol,
-           "a 'T' needs two '.' cells within rows and columns 0 to 99 to send the player to");
+           farCornerOnly ? "a 'T' needs two '.' cells within rows and columns 0 to 99, not counting (99, 99), "
+                           "which a random teleport almost never draws, to send the player to"
+                         : "a 'T' needs two '.' cells within rows and columns 0 to 99 to send the player to");
 
   result.ok = result.refusals.empty();
   if (!result.ok) result.error = result.refusals.front().message;

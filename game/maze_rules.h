@@ -35,3 +35,13 @@ inline constexpr int kRandomPlacementRange = 100;
 constexpr bool inRandomPlacementRange(int row, int col) {
   return row >= 0 && col >= 0 && row < kRandomPlacementRange && col < kRandomPlacementRange;
 }
+
+// A random index is (k * 99) / 32767, which is 99 only for k = 32767, so the cell (99, 99) needs
+// that value twice in a row: the game's sequence gives it about once in a billion draws, at most
+// twice in its whole period. Placements count only on the other cells of the range, and a maze
+// that offers nothing else is refused. (A cell of row or column 99 alone is found within 43
+// million draws of a pair from any seed.)
+constexpr bool randomPlacementCanLandOn(int row, int col) {
+  return inRandomPlacementRange(row, col) &&
+         !(row == kRandomPlacementRange - 1 && col == kRandomPlacementRange - 1);
+}

@@ -11,7 +11,8 @@ struct DigitCell {
   int row = 0, col = 0;
 };
 std::array<DigitCell, 10> firstDigitCells;
-// '.' cells within rows and columns 0 to 99, where random placements land.
+// '.' cells within rows and columns 0 to 99, where random placements land, other than (99, 99),
+// which the draws practically never reach (the maze reader says why).
 int floorCellsInRandomRange = 0;
 }  // namespace
 
@@ -22,7 +23,7 @@ void indexMazeDigits() {
     for (int col = 0; col < kMazeSize; ++col) {
       const char c = theMaze[row][col];
       if (c >= '0' && c <= '9' && !firstDigitCells[c - '0'].found) firstDigitCells[c - '0'] = {true, row, col};
-      if (c == '.' && inRandomPlacementRange(row, col)) ++floorCellsInRandomRange;
+      if (c == '.' && randomPlacementCanLandOn(row, col)) ++floorCellsInRandomRange;
     }
 }
 
@@ -36,8 +37,8 @@ bool firstCellWith(char digit, int& row, int& col) {
 }
 
 void respawnOtto(int i) {
-  // The maze reader refuses mazes with no '.' cell in this range; should the grid hold none
-  // all the same, the otto stays where it is rather than search forever.
+  // The maze reader refuses mazes with no '.' cell in this range that the draws can reach;
+  // should the grid hold none all the same, the otto stays where it is rather than search forever.
   if (theMaze[0][0] != '.' && floorCellsInRandomRange == 0) return;
   int row = 0, col = 0;
   while (theMaze[row][col] != '.') {

@@ -75,7 +75,7 @@ void collideWithTeleporter(int x, int y) {
   // The maze reader made sure a '.' cell other than (x, y) exists in this range; without one
   // the player stays rather than the search running forever.
   const int floorCells = floorCellsForRandomPlacement();
-  if (floorCells == 0 || (floorCells == 1 && cellAt(x, y) == '.' && inRandomPlacementRange(x, y))) return;
+  if (floorCells == 0 || (floorCells == 1 && cellAt(x, y) == '.' && randomPlacementCanLandOn(x, y))) return;
   int row, col;
   do {
     row = randomMazeIndex();

@@ -10,7 +10,10 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +25,12 @@ constexpr const char* kChirpFile = "bluejay2.au";
 // Birds hop a few ticks apart and every hop chirps; chirps overlap as separate players would.
 // With all of them busy the oldest makes way.
 constexpr int kChirpVoices = 8;
+// What one cue spends decoding its file: 2 ms, or what it takes to decode the first 65,536
+// samples if that is longer. So a cue file of the usual kind (a second or two, like every one
+// the game ships) sounds at its first cue however slow the machine, and a long one takes a
+// few cues before it sounds.
+constexpr std::chrono::microseconds kCueDecodeBudget{2000};
+constexpr std::size_t kCueDecodeAtLeast = 65536;
 
 // ALSA reports a missing sound card on stderr through its own handler; OpenAL Soft loads the
 // library by its soname, so loading it first and setting a silent handler covers OpenAL's use.
@@ -92,12 +101,22 @@ class SoundOutput {
   }
 
  private:
-  // The buffer of a file, decoded on its first use and kept; 0 when it cannot be played.
+  // The buffer of a file, decoded over its first cues and kept; 0 when it cannot be played, or
+  // not yet: a cue decodes only a little of its file (kCueDecodeBudget), so that a long file
+  // costs the tick no more than that, and sounds from the cue at which its decoding completes.
   ALuint bufferFor(const char* fileName) {
-    auto [entry, added] = buffers.try_emplace(fileName, 0);
-    if (!added) return entry->second;
+    auto [entry, added] = buffers.try_emplace(fileName);
+    Buffer& b = entry->second;
+    if (added) {
+      b.pending = std::make_unique<SoundDecoder>();
+      if (!b.pending->open(fileName)) b.pending.reset();
+    }
+    if (!b.pending) return b.name;
+    if (!b.pending->decodeFor(kCueDecodeBudget, kCueDecodeAtLeast)) return 0;
     DecodedSound sound;
-    if (!decodeSoundFile(fileName, sound)) return 0;
+    const bool decoded = b.pending->take(sound);
+    b.pending.reset();
+    if (!decoded) return 0;
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -108,7 +127,7 @@ class SoundOutput {
       alDeleteBuffers(1, &buffer);
       return 0;
     }
-    entry->second = buffer;
+    b.name = buffer;
     return buffer;
   }
 
@@ -125,8 +144,8 @@ class SoundOutput {
           alSourceStop(source);
           alDeleteSources(1, &source);
         }
-      for (auto& [name, buffer] : buffers)
-        if (buffer != 0) alDeleteBuffers(1, &buffer);
+      for (auto& [fileName, b] : buffers)
+        if (b.name != 0) alDeleteBuffers(1, &b.name);
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -143,7 +162,11 @@ class SoundOutput {
   static constexpr int kSources = 1 + kChirpVoices;
   std::array<ALuint, kSources> sources{};  // the cue's, then the chirps'
   int nextChirp = 0;
-  std::unordered_map<std::string, ALuint> buffers;  // by file name; 0 for a file that cannot play
+  struct Buffer {
+    ALuint name = 0;                        // 0 for a file that cannot play (or not yet)
+    std::unique_ptr<SoundDecoder> pending;  // while the file is still being decoded
+  };
+  std::unordered_map<std::string, Buffer> buffers;  // by file name
 };
 
 // Made at the first cue and destroyed by the normal exit path, Esc's exit included.

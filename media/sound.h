@@ -2,7 +2,7 @@
 // Sound cues. Called from the game rules on the GLUT thread; neither call waits for playback,
 // reports failure or prints anything: a missing device or file simply means silence.
 // The device opens at start-up (openSound), or else at the first cue; each file is decoded at
-// its first cue and kept.
+// its first cue (a long one over its first few cues, a couple of milliseconds each) and kept.
 #include <functional>
 
 // Opens the sound device, so that the first cue does not wait for it. Quiet when there is none.

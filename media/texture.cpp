@@ -1,5 +1,7 @@
 #include "media/texture.h"
 
+#include "media/datafile.h"
+
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ int loadRawTextureBytes(std::string_view bytes, int width, int height, unsigned 
 
 int loadRawTexture(const char* fileName, int width, int height, unsigned int texture) {
   if (width <= 0 || height <= 0) return 0;
-  std::FILE* file = std::fopen(fileName, "rb");
+  std::FILE* file = openDataStream(fileName);
   if (!file) return 0;
   // Only the bytes of the image are read; anything beyond them is ignored.
   std::vector<char> buffer;

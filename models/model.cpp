@@ -109,11 +109,19 @@ ModelParseResult parseModel(std::string_view text, NormalFormat format) {
     if (!in.readFloat(channel))
       return fail(in.atEnd() ? "the file ends before the colour" : "the colour is not three numbers");
 
+  if (model.numFaces > kMaxModelFaces)
+    return fail("it has " + std::to_string(model.numFaces) + " faces, more than the " +
+                std::to_string(kMaxModelFaces) + " a model may have");
+  long vertexCount = 0;
   for (int face = 0; face < model.numFaces; ++face) {
     int size = 0;
     if (!in.readInt(size))
       return fail(faceName(face, model.numFaces) +
                   (in.atEnd() ? ": the file ends before it" : ": the vertex count is not a whole number"));
+    if (size > 0) vertexCount += size;
+    if (vertexCount > kMaxModelVertices)
+      return fail(faceName(face, model.numFaces) + ": the faces so far have " + std::to_string(vertexCount) +
+                  " vertices, more than the " + std::to_string(kMaxModelVertices) + " a model may have");
     model.faceSizes.push_back(size);
     if (format != NormalFormat::None && !readNormal(in, format, model.normals)) {
       const char* kind = format == NormalFormat::WholeNumber ? "three whole numbers" : "three numbers";

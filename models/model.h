@@ -30,7 +30,13 @@ struct ModelParseResult {
   ModelGeometry model;
 };
 
-// Parses the text of a model file. Counts are not trusted: nothing is reserved from them,
+// The most faces and vertices (over all faces) a model may have. A maze can show some 500
+// elements of a kind at once, so these keep the frame of the largest maze with every model at
+// its limit within about a tenth of a second on a software renderer, and Esc within reach.
+inline constexpr int kMaxModelFaces = 256;
+inline constexpr int kMaxModelVertices = 1024;
+
+// Parses the text of a model file. A model beyond the limits above is refused. Counts are not trusted: nothing is reserved from them,
 // and the text running out before the last vertex is an error.
 ModelParseResult parseModel(std::string_view text, NormalFormat format);
 

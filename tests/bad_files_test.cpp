@@ -1,33 +1,43 @@
 // What the built game does when a player's data file is wrong. Each test runs the program in a
 // scratch folder holding the shipped data with files spoiled in every way a file can be (gone,
 // empty, cut short, far too long, garbage, a NUL or non-ASCII bytes inside, CR LF line ends, a
-// folder in its place). The game either prints one line naming the file and exits with status
-// 1, or plays on: it is then driven with keys for a moment and must still be running, having
-// printed nothing. The table "When a file is wrong" in README.md is what these tests back.
+// folder, a named pipe or a device in its place), and with files that go past the game's
+// limits. The game either prints one line naming the file and exits with status 1, or plays
+// on: it is then driven with keys for a moment and must still be running, having printed
+// nothing. Sound goes to OpenAL Soft's wave-file output, so that every cue file is really read
+// and what was heard can be checked. The table "When a file is wrong" in README.md is what
+// these tests back.
 //
 // Each test program runs its own X server, so that the keys it sends reach its own game
 // whatever else is running on the display the suite uses.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/main.h"
 #include "game/visibility.h"
 #include "models/model.h"
 #include "support/private_display.h"
+#include "support/wave_output.h"
 
 namespace {
 
@@ -65,7 +75,9 @@ struct GameRun {
   int status = -1;      // its exit status when it did
   bool playedOn = false;  // still running after the keys, and then ended as the build allows
   std::string trouble;    // why it did not, when it did not
+  double escSeconds = 0;  // from Esc to the end of the game (full build)
   std::string out, err;
+  Recording sound;        // what the game played
 };
 
 // A line that the sanitizers or the C++ runtime would print; the game itself writes nothing to
@@ -76,9 +88,12 @@ class Game {
  public:
   Game(Build build, const fs::path& dir) {
     const fs::path program = build == Build::Full ? VELLOMAR_PATH : VELLOMAR_REDUCED_PATH;
+    // Sound goes to a wave file beside the game's folder, as a sound card would play it.
+    std::ofstream(dir / "../alsoft.conf") << waveOutputConfig(dir / "../out.wav");
     pid_ = fork();
     if (pid_ == 0) {
       setenv("DISPLAY", privateDisplay().c_str(), 1);
+      setenv("ALSOFT_CONF", (dir / "../alsoft.conf").c_str(), 1);
       if (!freopen((dir / "../stdout").c_str(), "w", stdout) ||
           !freopen((dir / "../stderr").c_str(), "w", stderr) || chdir(dir.c_str()) != 0)
         _exit(127);
@@ -161,9 +176,11 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys) {
       if (!(run.exited = game.waitForExit(1s, run.status))) {
         int status = -1;
         // xdotool may complain as the window goes away under it; the exit status tells.
+        const auto esc = std::chrono::steady_clock::now();
         if (build == Build::Full) Game::press("Escape");
         run.playedOn = pressed && (build == Build::Reduced ||
                                    (game.waitForExit(kPatience, status) && status == 255));
+        run.escSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - esc).count();
         if (!pressed) run.trouble = "the keys could not be sent";
         else if (!run.playedOn) run.trouble = "Esc gave status " + std::to_string(status);
       }
@@ -171,21 +188,22 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys) {
   }
   run.out = slurp(dir / "../stdout");
   run.err = slurp(dir / "../stderr");
+  run.sound = readRecording(dir / "../out.wav");
   return run;
 }
 
 // ---- The ways a file is spoiled ----
 
-enum class Spoil { Missing, Empty, Truncated, Oversized, Garbage, Nul, NonAscii, CrLf, Directory };
+enum class Spoil { Missing, Empty, Truncated, Oversized, Garbage, Nul, NonAscii, CrLf, Directory, Pipe, Device };
 
-const Spoil kAllSpoils[] = {Spoil::Missing, Spoil::Empty,    Spoil::Truncated,
-                            Spoil::Oversized, Spoil::Garbage, Spoil::Nul,
-                            Spoil::NonAscii, Spoil::CrLf,    Spoil::Directory};
+const Spoil kAllSpoils[] = {Spoil::Missing,  Spoil::Empty, Spoil::Truncated, Spoil::Oversized,
+                            Spoil::Garbage,  Spoil::Nul,   Spoil::NonAscii,  Spoil::CrLf,
+                            Spoil::Directory, Spoil::Pipe, Spoil::Device};
 
 const char* spoilName(Spoil s) {
   static const char* names[] = {"missing", "empty", "truncated", "oversized", "binary garbage",
                                 "a NUL byte inside", "non-ASCII bytes inside", "CR LF line ends",
-                                "a directory"};
+                                "a directory", "a named pipe", "a device"};
   return names[static_cast<int>(s)];
 }
 
@@ -228,6 +246,16 @@ void spoil(const fs::path& file, Spoil how) {
     case Spoil::Directory:
       fs::remove(file);
       fs::create_directory(file);
+      break;
+    // With no writer, opening a named pipe waits for one, and reading a terminal's master side
+    // waits for input.
+    case Spoil::Pipe:
+      fs::remove(file);
+      mkfifo(file.c_str(), 0600);
+      break;
+    case Spoil::Device:
+      fs::remove(file);
+      fs::create_symlink(fs::exists("/dev/ptmx") ? "/dev/ptmx" : "/dev/null", file);
       break;
   }
 }
@@ -290,21 +318,23 @@ struct FileCase {
   std::vector<std::string> files;  // spoiled together, the same way
   Outcome (*expected)(Spoil);
   const char* maze = nullptr;      // a maze of the test's own in place of the shipped one
+  bool (*heard)(Spoil) = nullptr;  // whether the recording holds sound; null: not looked at
 };
 
+// Whatever is not a regular file is answered as a missing file.
+bool notAFile(Spoil s) { return s == Spoil::Missing || s == Spoil::Directory || s == Spoil::Pipe || s == Spoil::Device; }
+
 Outcome modelOutcome(Spoil s) {
+  if (notAFile(s)) return Outcome::CannotOpen;
   switch (s) {
-    case Spoil::Missing:
-    case Spoil::Directory: return Outcome::CannotOpen;
     case Spoil::CrLf: return Outcome::PlaysOn;
     default: return Outcome::CannotRead;
   }
 }
 
 Outcome mazeOutcome(Spoil s) {
+  if (notAFile(s)) return Outcome::CannotOpen;
   switch (s) {
-    case Spoil::Missing:
-    case Spoil::Directory: return Outcome::CannotOpen;
     case Spoil::Empty:      // no start cell
     case Spoil::Oversized:  // more than 500 lines
       return Outcome::CannotRead;
@@ -315,6 +345,11 @@ Outcome mazeOutcome(Spoil s) {
 }
 
 Outcome alwaysPlays(Spoil) { return Outcome::PlaysOn; }
+
+// With every cue file spoiled the same way, whether anything is heard on the walk.
+bool cuesSound(Spoil s) {
+  return !(notAFile(s) || s == Spoil::Empty || s == Spoil::Garbage);
+}
 
 // A corridor walked north from the start: a door, an orb, a freezer, a perched bird, the
 // teleporter '1' to '2', then a wall: 130 steps north sound every cue on the way.
@@ -347,6 +382,13 @@ TEST_P(BadFile, IsAnsweredAsTheTableSays) {
       expectPlaysOn(run);
     else
       expectRefusal(run, expected, c.build, c.files[0]);
+    if (c.heard) {
+      ASSERT_GT(run.sound.rate, 0) << "no sound output was written";
+      if (c.heard(how))
+        EXPECT_GT(run.sound.peak(), 0.05f) << "nothing was heard";
+      else
+        EXPECT_LT(run.sound.peak(), 1e-4f) << "a spoiled cue was heard";
+    }
   }
 }
 
@@ -355,7 +397,7 @@ std::vector<FileCase> fileCases() {
       {"FullMaze", Build::Full, {"maze.txt"}, mazeOutcome},
       {"ReducedMaze", Build::Reduced, {"maze.txt"}, mazeOutcome},
       {"FullTextures", Build::Full, {"wall-leaf2.raw", "wall.raw", "grass1.raw"}, alwaysPlays},
-      {"FullSounds", Build::Full, kSounds, alwaysPlays, kCueWalk},
+      {"FullSounds", Build::Full, kSounds, alwaysPlays, kCueWalk, cuesSound},
   };
   for (const char* model : {"wall", "door", "space", "start", "tele", "orb", "ped", "flutter"}) {
     const std::string file = std::string(model) + ".txt";
@@ -372,6 +414,139 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFile, ::testing::ValuesIn(fileCases()), [](co
     name = std::string(c.build == Build::Full ? "Full_" : "Reduced_") + name;
   return name;
 });
+
+// ---- Files that go past a limit ----
+
+// A maze whose '.' cells within rows and columns 0 to 99 are only where the random draws
+// (k * 99 / 32767 per index) hardly ever land: (99, 99) needs k = 32767 twice in a row, which
+// the game's sequence gives about once in a billion pairs, so it is refused; a cell of row or
+// column 99 is found within 43 million pairs from any seed, so it plays.
+TEST(FloorAtTheEdgeOfTheRandomRange, IsRefusedOnlyWhereTheDrawsCouldNotEnd) {
+  ASSERT_FALSE(privateDisplay().empty()) << "no X server";
+  auto floorAt = [](std::string firstRow, std::initializer_list<std::pair<int, int>> cells) {
+    std::vector<std::string> rows(100);
+    rows[0] = firstRow;
+    for (auto [row, col] : cells) {
+      rows[row].resize(std::max<size_t>(rows[row].size(), col + 1), '#');
+      rows[row][col] = '.';
+    }
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+  };
+  const struct {
+    const char* what;
+    Build build;
+    std::string maze;
+    const char* refusal;  // null: plays
+  } cases[] = {
+      {"full, only (99, 99)", Build::Full, floorAt("#X#", {{99, 99}}),
+       "Couldn't read file maze.txt: the only '.' cell within rows and columns 0 to 99 is (99, 99), which a "
+       "random placement almost never draws; the ottos need another\n"},
+      {"full, only (0, 99)", Build::Full, floorAt("#X#", {{0, 99}}), nullptr},
+      {"full, only (99, 0) and (99, 99)", Build::Full, floorAt("#X#", {{99, 0}, {99, 99}}), nullptr},
+      {"reduced, a teleporter with (0, 4) and (99, 99)", Build::Reduced, floorAt("#XT#", {{0, 4}, {99, 99}}),
+       "Couldn't read file maze.txt: a 'T' needs two '.' cells within rows and columns 0 to 99, not counting "
+       "(99, 99), which a random teleport almost never draws, to send the player to\n"},
+      {"reduced, a teleporter with (0, 4) and (0, 99)", Build::Reduced, floorAt("#XT#", {{0, 4}, {0, 99}}), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch(c.build);
+    spit(scratch.dir() / "maze.txt", c.maze);
+    const GameRun run = play(c.build, scratch.dir(), keysFor(c.build, 10));
+    if (c.refusal) {
+      ASSERT_TRUE(run.exited) << "still running";
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, c.refusal);
+    } else {
+      expectPlaysOn(run);
+    }
+  }
+}
+
+// A Sun audio header claiming more sound than any file holds, in a sparse file of 4 GiB.
+void writeGiantSound(const fs::path& path, uint32_t encoding, uint32_t rate, uint32_t channels) {
+  std::string header;
+  for (uint32_t field : {0x2e736e64u, 24u, 0xFFFFFFFFu, encoding, rate, channels})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(field >> shift));
+  spit(path, header);
+  fs::resize_file(path, 4ull << 30);
+}
+
+// Every cue file a giant: some in formats no cue can play (refused), the others playable and
+// cut to what a cue may decode, which takes a few cues of a couple of milliseconds each. The
+// walk sounds every cue; the game keeps its pace and ends at Esc.
+TEST(GiantSoundFiles, AreRefusedOrCutAndTheGamePlaysOn) {
+  ASSERT_FALSE(privateDisplay().empty()) << "no X server";
+  Scratch scratch(Build::Full);
+  spit(scratch.dir() / "maze.txt", kCueWalk);
+  for (size_t i = 0; i < kSounds.size(); ++i) {
+    const fs::path file = scratch.dir() / kSounds[i];
+    if (i % 2 == 0)
+      writeGiantSound(file, 4, 384000, 1024);  // 1024 channels of 24-bit at 384 kHz
+    else
+      writeGiantSound(file, 3, 48000, 2);  // 16-bit stereo at 48 kHz: silence, 30 seconds of it
+  }
+  const GameRun run = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130));
+  expectPlaysOn(run);
+  EXPECT_LT(run.escSeconds, 10.0);
+  ASSERT_GT(run.sound.rate, 0) << "no sound output was written";
+  EXPECT_LT(run.sound.peak(), 1e-4f);
+}
+
+// A model of `faces` triangles, `vertices` / 3 in all, small and scattered over the cell: no
+// closed block, so that no wall hides what lies behind it, and every element of the kind in
+// view is drawn.
+std::string modelOfTinyFaces(int faces, int vertices) {
+  std::string text = std::to_string(faces) + "\n0.6 0.6 0.6\n";
+  for (int f = 0; f < faces; ++f) {
+    const int n = vertices / faces + (f < vertices % faces ? 1 : 0);
+    text += std::to_string(n) + "\n0 0 1\n";
+    const double x = -2.4 + 0.3 * (f % 16), y = -2.4 + 0.3 * (f / 16 % 16);
+    for (int v = 0; v < n; ++v)
+      text += std::to_string(x + 0.1 * std::cos(v * 6.283 / n)) + " " + std::to_string(y + 0.1 * std::sin(v * 6.283 / n)) +
+              " " + std::to_string(0.5 + f / 256) + "\n";
+  }
+  return text;
+}
+
+// A model may have 256 faces and 1024 vertices. At the limit, every kind at once, the game
+// plays on and Esc ends it at once; one face or one vertex more is refused, naming the limit.
+TEST(ModelLimits, AtTheLimitThePlayGoesOnAndBeyondItTheModelIsRefused) {
+  ASSERT_FALSE(privateDisplay().empty()) << "no X server";
+  const std::vector<std::string> kinds = {"wall.txt", "door.txt", "space.txt", "start.txt",
+                                          "tele.txt", "orb.txt",  "ped.txt",   "flutter.txt"};
+  {
+    SCOPED_TRACE("every kind at the limit");
+    Scratch scratch(Build::Full);
+    for (const std::string& kind : kinds) spit(scratch.dir() / kind, modelOfTinyFaces(256, 1024));
+    const GameRun run = play(Build::Full, scratch.dir(), keysFor(Build::Full, 30));
+    expectPlaysOn(run);
+    EXPECT_LT(run.escSeconds, 5.0) << "Esc took long to end the game";
+  }
+  const struct {
+    const char* file;
+    int faces, vertices;
+    const char* refusal;
+  } beyond[] = {
+      {"wall.txt", 257, 771, "Couldn't read file wall.txt: it has 257 faces, more than the 256 a model may have\n"},
+      {"orb.txt", 256, 1025,
+       "Couldn't read file orb.txt: face 256 of 256: the faces so far have 1025 vertices, more than the 1024 a model "
+       "may have\n"},
+      {"flutter.txt", 100000, 300000,
+       "Couldn't read file flutter.txt: it has 100000 faces, more than the 256 a model may have\n"},
+  };
+  for (const auto& c : beyond) {
+    SCOPED_TRACE(c.file);
+    Scratch scratch(Build::Full);
+    spit(scratch.dir() / c.file, modelOfTinyFaces(c.faces, c.vertices));
+    const GameRun run = play(Build::Full, scratch.dir(), keysFor(Build::Full, 5));
+    ASSERT_TRUE(run.exited) << "still running";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.refusal);
+  }
+}
 
 // A model whose vertices lie near the float limit reaches farther than float can say: its
 // reach stays a number, and the frame still visits the cells in front of the player.

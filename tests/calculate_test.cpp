@@ -4,15 +4,18 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef CALCULATE_PATH
 #error "CALCULATE_PATH must name the calculate program"
@@ -25,6 +28,7 @@ namespace {
 struct Outcome {
     std::string out, err;
     int status = -1;
+    long peakKiB = 0;  // the peak resident memory of the run
 };
 
 std::string slurp(const std::string& path) {
@@ -42,9 +46,9 @@ std::string tempFile() {
     return path;
 }
 
-Outcome runCalculate(const std::string& input) {
-    const std::string in = tempFile(), out = tempFile(), err = tempFile();
-    std::ofstream(in, std::ios::binary) << input;
+// Runs calculate with the file `in` as its standard input.
+Outcome runCalculateOn(const std::string& in) {
+    const std::string out = tempFile(), err = tempFile();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -62,11 +66,21 @@ Outcome runCalculate(const std::string& input) {
         return run;
     }
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    struct rusage usage {};
+    wait4(pid, &wstatus, 0, &usage);
+    run.peakKiB = usage.ru_maxrss;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     run.out = slurp(out);
     run.err = slurp(err);
-    for (const std::string& f : {in, out, err}) std::remove(f.c_str());
+    for (const std::string& f : {out, err}) std::remove(f.c_str());
+    return run;
+}
+
+Outcome runCalculate(const std::string& input) {
+    const std::string in = tempFile();
+    std::ofstream(in, std::ios::binary) << input;
+    Outcome run = runCalculateOn(in);
+    std::remove(in.c_str());
     return run;
 }
 
@@ -153,6 +167,10 @@ const Case cases[] = {
     {"incomplete exponent", "1e 0 0\n", P1, 1, "vertex 1: expected three numbers, found \"1e\""},
     {"nan is refused", "0 0 0\nnan 0 0\n1 1 0\n", P1 + P2, 1, "vertex 2"},
     {"out of range", "0 0 1e39\n", P1, 1, "vertex 1"},
+    // The normal's squared length falls among the denormals and loses digits: it would come
+    // out as 1.009684, not a unit vector.
+    {"normal too small for its length", "0 0 0\n1e-11 0 0\n1e-11 1e-11 0\n",
+     Prompts + "b1 is  -0.000000 0.000000 0.000000\nb2 is  0.000000 -0.000000 0.000000\n", 1, "single precision"},
     {"empty input", "", P1, 1, "vertex 1: expected three numbers, but the input ended"},
     {"input ends in vertex 3", "0 0 0\n1 0 0\n1 1\n", Prompts, 1, "vertex 3: expected three numbers, but the input ended"},
 };
@@ -183,4 +201,62 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CalculateRun, ::testing::ValuesIn(cases), caseName);
 
+// Numbers of any length are read in a bounded buffer: the answer is the one the short form of
+// the same number gets, and the memory of the run does not grow with the number's length.
+// The long inputs are written a piece at a time, so that this process stays small: a child's
+// peak resident memory starts from its parent's when it is started.
+TEST(CalculateLongNumbers, AnswerAsTheirShortFormInBoundedMemory) {
+    constexpr std::size_t kLong = 8 << 20;  // characters of a long run
+    struct Piece {
+        std::string text;
+        std::size_t times = 1;
+    };
+    const struct {
+        const char* name;
+        std::vector<Piece> longForm;
+        std::string shortForm;
+    } cases[] = {
+        {"trailing zeros", {{"1."}, {"0", kLong}}, "1"},
+        {"leading zeros", {{"0", kLong}, {"2"}}, "2"},
+        {"a long fraction scaled back", {{"0."}, {"0", kLong}, {"3e8388609"}}, "3"},
+        // Just above the halfway point between two floats it rounds up; the halfway point
+        // itself (nothing after the zeros) rounds to even, down.
+        {"above a halfway point", {{"16777217."}, {"0", kLong}, {"1"}}, "16777218"},
+        {"a halfway point", {{"16777217."}, {"0", kLong}}, "16777216"},
+        {"hexadecimal", {{"0x1"}, {"0", kLong}, {"p-33554432"}}, "1"},
+        {"too large", {{"1"}, {"0", kLong}}, "1e39"},
+        {"so small it is zero", {{"0."}, {"0", kLong}, {"1"}}, "0"},
+        {"a long payload of not a number", {{"nan("}, {"a", kLong}, {")"}}, "nan"},
+        {"a long payload left open", {{"nan("}, {"a", kLong}}, "nan(aaaaaaaaaaaaaaaa"},
+        {"a long number with a broken exponent", {{"1"}, {"0", kLong}, {"e+"}}, "10000000000000000000e+"},
+    };
+    const std::string rest = " 0 0\n0 1 0\n0 0 1\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = tempFile();
+        {
+            std::ofstream in(input, std::ios::binary);
+            for (const Piece& piece : c.longForm) {
+                // In blocks of up to 4096 repeats, so that writing is quick under valgrind too.
+                std::string block;
+                for (std::size_t n = 0; n < std::min<std::size_t>(piece.times, 4096); ++n) block += piece.text;
+                for (std::size_t left = piece.times; left > 0;) {
+                    const std::size_t repeats = std::min<std::size_t>(left, 4096);
+                    in.write(block.data(), static_cast<std::streamsize>(repeats * piece.text.size()));
+                    left -= repeats;
+                }
+            }
+            in << rest;
+        }
+        const Outcome baseline = runCalculate(c.shortForm + rest);
+        const Outcome longRun = runCalculateOn(input);
+        std::remove(input.c_str());
+        EXPECT_EQ(longRun.out, baseline.out);
+        EXPECT_EQ(longRun.status, baseline.status);
+        // A message quotes at most the first 20 characters of the number.
+        EXPECT_EQ(longRun.err, baseline.err);
+        EXPECT_LT(longRun.peakKiB - baseline.peakKiB, 2048)
+            << "peak " << longRun.peakKiB << " KiB, " << baseline.peakKiB << " KiB for the short form";
+    }
+}
 }  // namespace

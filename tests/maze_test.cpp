@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/main.h"
@@ -67,7 +69,7 @@ TEST(ParseMaze, StoresEveryByteOfEachLineInItsCell) {
   full[0][0] = 'X';
   std::vector<std::string> farFloor(100);
   farFloor[0] = "X";
-  farFloor[99] = std::string(99, ' ') + ".";
+  farFloor[99] = std::string(98, ' ') + ".";
   const Layout layouts[] = {
       {"three by three and a floor row", "###\n#X#\n###\n...\n", {"###", "#X#", "###", "..."}},
       {"no final line break", "#X#\n#.#", {"#X#", "#.#"}},
@@ -75,7 +77,7 @@ TEST(ParseMaze, StoresEveryByteOfEachLineInItsCell) {
       {"a lone CR is a character", "#X\r#\n#.#\r", {"#X\r#", "#.#\r"}},
       {"an empty line is a row of blanks", "X\n\n.\n", {"X", "", "."}},
       {"blanks and tabs are cells", " X\t.\n", {" X\t."}},
-      {"floor at (99, 99) is in reach", textOf(farFloor, "\n"), farFloor},
+      {"floor at (99, 98) is in reach", textOf(farFloor, "\n"), farFloor},
       {"500 lines of 500 characters fill the grid", textOf(full, "\r\n"), full},
       {"an empty line after the 500th stores nothing", textOf(full, "\n") + "\n", full},
   };
@@ -96,6 +98,27 @@ TEST(ParseMaze, EmptyTextBlanksTheGridAndHasNoStart) {
   EXPECT_NE(result.error.find("'X'"), std::string::npos) << result.error;
 }
 
+// A maze with its start at (0, 0) and '.' at the given cells, nothing else.
+std::string floorAt(std::initializer_list<std::pair<int, int>> cells) {
+  std::vector<std::string> rows(1, "X");
+  for (auto [row, col] : cells) {
+    if (rows.size() <= static_cast<size_t>(row)) rows.resize(row + 1);
+    if (rows[row].size() <= static_cast<size_t>(col)) rows[row].resize(col + 1, ' ');
+    rows[row][col] = '.';
+  }
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+TEST(ParseMaze, TakesFloorOnTheLastRowOrColumnOfTheRandomRange) {
+  // Found within 43 million draws of a pair from any seed (tests/otto_test.cpp).
+  for (auto text : {floorAt({{99, 0}}), floorAt({{0, 99}}), floorAt({{99, 99}, {99, 98}})}) {
+    const MazeParseResult result = parseMaze(text, scratchGrid(), true);
+    EXPECT_TRUE(result.ok) << result.error;
+  }
+}
+
 TEST(ParseMaze, RefusesMazesThatDoNotFitOrCannotBePlayed) {
   std::string longThirdLine = block(2, 10) + std::string(kMazeSize + 1, '#') + "\n";
   // The only floor cells lie just outside rows and columns 0 to 99.
@@ -111,6 +134,8 @@ TEST(ParseMaze, RefusesMazesThatDoNotFitOrCannotBePlayed) {
       {"no start", "...\n", "no start cell 'X'"},
       {"no floor", "#X#\n", "no '.' cell within rows and columns 0 to 99"},
       {"floor only beyond row and column 99", floorOutOfReach, "no '.' cell"},
+      // The random draws reach (99, 99) about once in a billion tries.
+      {"floor only at (99, 99)", floorAt({{99, 99}, {100, 3}}), "the only '.' cell within rows and columns 0 to 99 is (99, 99)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -203,15 +204,57 @@ TEST(ParseModel, RefusesMalformedAndTruncatedFiles) {
       {"1\n1 1 1\n3\n0 up 1\n", "face 1 of 1: the normal is not three numbers"},
       {"1\n1 1 1\n3\n0 0 1\n0 0 0\n1 0", "face 1 of 1, vertex 2: the file ends early"},
       {"1\n1 1 1\n3\n0 0 1\n0 0 0\nnan 0 0\n", "face 1 of 1, vertex 2: a coordinate is not a number"},
-      // Counts far beyond the text are not taken on trust.
-      {"2000000000\n1 1 1\n3\n0 0 1\n0 0 0\n1 0 0\n0 1 0\n", "face 2 of 2000000000: the file ends before it"},
-      {"1\n1 1 1\n2147483647\n0 0 1\n0 0 0\n", "face 1 of 1, vertex 2: the file ends early"},
+      // Counts beyond the limits are refused before anything is read for them.
+      {"2000000000\n1 1 1\n3\n0 0 1\n0 0 0\n1 0 0\n0 1 0\n", "it has 2000000000 faces, more than the 256 a model may have"},
+      {"1\n1 1 1\n2147483647\n0 0 1\n0 0 0\n",
+       "face 1 of 1: the faces so far have 2147483647 vertices, more than the 1024 a model may have"},
+      // Counts within them are not taken on trust either.
+      {"3\n1 1 1\n3\n0 0 1\n0 0 0\n1 0 0\n0 1 0\n", "face 2 of 3: the file ends before it"},
+      {"1\n1 1 1\n1000\n0 0 1\n0 0 0\n", "face 1 of 1, vertex 2: the file ends early"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const ModelParseResult result = parseModel(c.text, NormalFormat::Decimal);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, c.error);
+  }
+}
+
+// A model of `faces` faces with `vertices` vertices in all, spread as evenly as they go.
+std::string modelOf(int faces, int vertices) {
+  std::string text = std::to_string(faces) + "\n0.5 0.5 0.5\n";
+  for (int f = 0; f < faces; ++f) {
+    const int n = vertices / faces + (f < vertices % faces ? 1 : 0);
+    text += std::to_string(n) + "\n0 0 1\n";
+    for (int v = 0; v < n; ++v) text += std::to_string(v % 5) + " " + std::to_string(f % 5) + " 0\n";
+  }
+  return text;
+}
+
+// Some 500 elements of a kind can be in view at once, each drawn every frame: a model has at
+// most 256 faces and 1024 vertices, so that a frame of the largest maze stays short.
+TEST(ParseModel, TakesModelsUpToTheLimitsAndRefusesBeyond) {
+  const struct {
+    int faces, vertices;
+    const char* error;  // null: read
+  } cases[] = {
+      {256, 768, nullptr},
+      {256, 1024, nullptr},
+      {1, 1024, nullptr},
+      {257, 771, "it has 257 faces, more than the 256 a model may have"},
+      {256, 1025, "face 256 of 256: the faces so far have 1025 vertices, more than the 1024 a model may have"},
+      {1, 1025, "face 1 of 1: the faces so far have 1025 vertices, more than the 1024 a model may have"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.faces) + " faces, " + std::to_string(c.vertices) + " vertices");
+    const ModelParseResult result = parseModel(modelOf(c.faces, c.vertices), NormalFormat::Decimal);
+    EXPECT_EQ(result.ok, c.error == nullptr) << result.error;
+    if (result.ok) {
+      EXPECT_EQ(result.model.numFaces, c.faces);
+      EXPECT_EQ(result.model.vertices.size(), 3u * c.vertices);
+    } else {
+      EXPECT_EQ(result.error, c.error);
+    }
   }
 }
 
@@ -234,6 +277,21 @@ TEST(ModelFileDeathTest, MissingOrBrokenFileEndsTheGameNamingIt) {
           forgetLoadedModels();
           dup2(STDERR_FILENO, STDOUT_FILENO);
           if (chdir(empty.path().c_str()) == 0) c.construct();
+        },
+        ::testing::ExitedWithCode(1), std::string("^Couldn't open file ") + c.file + "\n$");
+  }
+
+  // A named pipe is not a model file: it is answered as a missing one, without waiting for a
+  // writer to open it.
+  const TempDir pipes;
+  for (const auto& c : classes) ASSERT_EQ(mkfifo((pipes.path() / c.file).c_str(), 0600), 0);
+  for (const auto& c : classes) {
+    SCOPED_TRACE(std::string(c.file) + " as a named pipe");
+    EXPECT_EXIT(
+        {
+          forgetLoadedModels();
+          dup2(STDERR_FILENO, STDOUT_FILENO);
+          if (chdir(pipes.path().c_str()) == 0) c.construct();
         },
         ::testing::ExitedWithCode(1), std::string("^Couldn't open file ") + c.file + "\n$");
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -201,6 +202,40 @@ TEST_F(Ottos, RespawnLandsOnTheFloorCellWithinTheFirstHundredRowsAndColumns) {
     EXPECT_EQ(ottos[1].getX(), 212.5f) << "seed " << seed;
     EXPECT_EQ(ottos[1].getY(), 87.5f) << "seed " << seed;
   }
+}
+
+// An index of 99 needs the draw 32767, so a cell of row or column 99 is rare, but the game's
+// own sequence still finds it soon enough. Of every seed, the one below makes the draws wait
+// longest for (0, 99): 42,982,652 pairs (found by walking the sequence's whole period). The
+// draws are the game's own, pair after pair, to the very one that lands there.
+TEST_F(Ottos, RespawnFindsAFloorCellOfColumn99FromTheSlowestSeed) {
+  constexpr unsigned kSlowestSeed = 4294918693u;
+  constexpr long kPairs = 42982652;
+  theMaze[0][99] = '.';
+  indexMazeDigits();
+  seedGameRandom(kSlowestSeed);
+  const auto start = std::chrono::steady_clock::now();
+  respawnOtto(0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(ottos[0].getX(), 2.5f);
+  EXPECT_EQ(ottos[0].getY(), 497.5f);
+  const int next = gameRandom();
+  seedGameRandom(kSlowestSeed);
+  for (long k = 0; k < 2 * kPairs; ++k) gameRandom();
+  EXPECT_EQ(gameRandom(), next) << "not the game's own draws, pair after pair";
+  RecordProperty("seconds", std::to_string(seconds));
+  EXPECT_LT(seconds, 10.0);
+}
+
+// A grid that holds no '.' in range other than (99, 99), which the maze reader refuses, leaves
+// the otto where it is instead of drawing for ever.
+TEST_F(Ottos, RespawnDoesNotSearchForTheFarCornerAlone) {
+  theMaze[99][99] = '.';
+  indexMazeDigits();
+  ottos[2].placeAt(3, 4);
+  respawnOtto(2);
+  EXPECT_EQ(ottos[2].getX(), 17.5f);
+  EXPECT_EQ(ottos[2].getY(), 22.5f);
 }
 
 // The draws span 0 to 32767, so a scaled index spans 0 to 99 and never more.

@@ -287,6 +287,19 @@ TEST_F(Reduced, TeleportLandsOnAnotherFloorCellOfTheFirstHundredRowsAndColumns) 
   EXPECT_FLOAT_EQ(camera.getAngle(), 4.5f);
 }
 
+// With the other floor cell on column 99, the draw still ends: from the seed that makes it
+// wait longest (tests/otto_test.cpp) it lands there after 42,982,652 pairs.
+TEST_F(Reduced, TeleportFindsAFloorCellOfColumn99FromTheSlowestSeed) {
+  build("XT." + std::string(96, '#') + ".\n");
+  seedGameRandom(4294918693u);
+  const auto start = std::chrono::steady_clock::now();
+  collideWithTeleporter(0, 2);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(cellOf(camera.getEyesX()), 0);
+  EXPECT_EQ(cellOf(camera.getEyesY()), 99);
+  EXPECT_LT(seconds, 10.0);
+}
+
 // ---- Reading the maze ----
 
 TEST_F(Reduced, CellsTheFileDoesNotReachHoldCodeZero) {
@@ -310,6 +323,9 @@ TEST_F(Reduced, RefusesMazesItCannotPlay) {
       {"floor without teleporter", "X.\n", true},
       {"teleporter with one floor cell", "X.T\n", false},
       {"teleporter with floor only past column 99", "X" + std::string(99, '#') + "..T\n", false},
+      // The random draws reach (99, 99) about once in a billion tries: it does not count.
+      {"teleporter with floor at (99, 99) and one cell more", "X.T\n" + std::string(98, '\n') + std::string(99, '#') + ".\n", false},
+      {"teleporter with floor at (99, 99) and two cells more", "X.T.\n" + std::string(98, '\n') + std::string(99, '#') + ".\n", true},
       {"no start cell", "..T.\n", false},
       {"line of 501 characters", "X." + std::string(499, '#') + "\n", false},
       {"501 lines", "X.\n" + std::string(499, '\n') + "#\n", false},

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 
 #include "media/sound.h"
 #include "media/sound_file.h"
+#include "support/wave_output.h"
 
 namespace fs = std::filesystem;
 
@@ -56,57 +58,6 @@ void writeTone(const fs::path& path, double frequency, double seconds, int chann
   sf_close(file);
 }
 
-struct Recording {
-  int rate = 0;
-  std::vector<float> mono;  // channels averaged
-
-  // Seconds from the first audible sample; -1 when nothing is audible.
-  double onset() const {
-    for (size_t i = 0; i < mono.size(); ++i)
-      if (std::fabs(mono[i]) > 0.01f) return static_cast<double>(i) / rate;
-    return -1;
-  }
-  double lastAudible() const {
-    for (size_t i = mono.size(); i-- > 0;)
-      if (std::fabs(mono[i]) > 0.01f) return static_cast<double>(i) / rate;
-    return -1;
-  }
-  float peak() const {
-    float p = 0;
-    for (float s : mono) p = std::max(p, std::fabs(s));
-    return p;
-  }
-  // Amplitude of one frequency over [from, to) seconds (a single-bin Fourier sum).
-  double toneLevel(double frequency, double from, double to) const {
-    const size_t first = static_cast<size_t>(from * rate), last = std::min(mono.size(), static_cast<size_t>(to * rate));
-    if (last <= first) return 0;
-    double re = 0, im = 0;
-    for (size_t i = first; i < last; ++i) {
-      const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / rate;
-      re += mono[i] * std::cos(phase);
-      im += mono[i] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(last - first);
-  }
-};
-
-Recording readRecording(const fs::path& path) {
-  Recording r;
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return r;
-  std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
-  const sf_count_t got = sf_readf_float(file, frames.data(), info.frames);
-  sf_close(file);
-  r.rate = info.samplerate;
-  for (sf_count_t f = 0; f < got; ++f) {
-    float sum = 0;
-    for (int c = 0; c < info.channels; ++c) sum += frames[static_cast<size_t>(f * info.channels + c)];
-    r.mono.push_back(sum / static_cast<float>(info.channels));
-  }
-  return r;
-}
-
 // A RIFF file whose size field was filled in when the writer closed it (an open one says 0 or -1).
 bool riffSizeIsFinal(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -133,7 +84,7 @@ class SoundTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  std::string waveConfig() const { return "drivers = wave\n[wave]\nfile = " + (dir / "out.wav").string() + "\n"; }
+  std::string waveConfig() const { return waveOutputConfig(dir / "out.wav"); }
 
   ChildRun runChild(const std::string& config, const std::function<void()>& play) {
     std::ofstream(dir / "alsoft.conf") << config;
@@ -328,5 +279,106 @@ TEST_F(SoundTest, DecodingKeepsStereoAndMixesDownWiderFiles) {
   EXPECT_NEAR(sound.samples[55], 0.3 * 32767 * std::sin(2 * std::numbers::pi * kLow * 55 / kToneRate), 50);
   for (const fs::path& bad : {dir / "absent.au", dir / "noise.au", dir})
     EXPECT_FALSE(decodeSoundFile(bad.c_str(), sound)) << bad;
+}
+// A Sun audio header (all fields big-endian) claiming `dataBytes` of sound, followed by a hole
+// that makes the file `fileBytes` long without taking space on the disk.
+void writeAuHeader(const fs::path& path, uint32_t encoding, uint32_t rate, uint32_t channels, uint32_t dataBytes,
+                   std::uintmax_t fileBytes) {
+  std::string header;
+  for (uint32_t field : {0x2e736e64u, 24u, dataBytes, encoding, rate, channels})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(field >> shift));
+  std::ofstream(path, std::ios::binary) << header;
+  fs::resize_file(path, fileBytes);
+}
+
+constexpr uint32_t kPcm16 = 3, kPcm24 = 4;
+constexpr std::uintmax_t kFourGiB = 4ull << 30;
+
+double secondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whatever a header claims, a cue decodes a bounded amount: formats it cannot play are refused
+// at the open, the rest are cut at 30 seconds or 2,880,000 samples, whichever comes first.
+TEST_F(SoundTest, AbsurdHeadersAreRefusedOrCut) {
+  const struct {
+    const char* what;
+    uint32_t encoding, rate, channels;
+    size_t samples;  // what is kept; 0: refused
+    int keptChannels;
+  } cases[] = {
+      {"1024 channels at 384 kHz", kPcm24, 384000, 1024, 0, 0},
+      {"9 channels", kPcm16, 48000, 9, 0, 0},
+      {"384 kHz", kPcm16, 384000, 1, 0, 0},
+      {"500 Hz", kPcm16, 500, 1, 0, 0},
+      {"stereo at 48 kHz", kPcm16, 48000, 2, kMaxSoundSamples, 2},
+      {"mono at 22050 Hz, 24-bit", kPcm24, 22050, 1, 30 * 22050, 1},
+      {"8 channels at 192 kHz, mixed down", kPcm24, 192000, 8, kMaxSoundSamples / 8, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAuHeader(dir / "giant.au", c.encoding, c.rate, c.channels, 0xFFFFFFFFu, kFourGiB);
+    DecodedSound sound;
+    bool decoded = false;
+    const double seconds = secondsOf([&] { decoded = decodeSoundFile((dir / "giant.au").c_str(), sound); });
+    EXPECT_EQ(decoded, c.samples > 0);
+    EXPECT_EQ(sound.samples.size(), c.samples);
+    EXPECT_EQ(sound.channels, c.keptChannels);
+    EXPECT_LT(seconds, 5.0);
+  }
+}
+
+// A cue spends about two milliseconds decoding (or what the first 65,536 samples take), however
+// long its file: a long one is decoded over several cues and sounds from the one at which it
+// is complete.
+TEST_F(SoundTest, LongFileDecodesOverSeveralCuesAFewMillisecondsEach) {
+  writeAuHeader(dir / "giant.au", kPcm16, 48000, 2, 0xFFFFFFFFu, kFourGiB);
+  SoundDecoder decoder;
+  ASSERT_TRUE(decoder.open((dir / "giant.au").c_str()));
+  int calls = 0;
+  double longest = 0;
+  bool complete = false;
+  while (!complete && calls < 10000) {
+    longest =
+        std::max(longest, secondsOf([&] { complete = decoder.decodeFor(std::chrono::milliseconds(2), 65536); }));
+    ++calls;
+  }
+  EXPECT_TRUE(complete);
+  EXPECT_GT(calls, 1);
+  // A chunk is well under a millisecond; the rest is room for a busy machine.
+  EXPECT_LT(longest, 0.05);
+
+  writeTone(dir / "ding.au", kLow, 0.3);
+  const ChildRun run = runChild(waveConfig(), [] {
+    openSound();
+    double slowest = 0;
+    for (int k = 0; k < 3; ++k) slowest = std::max(slowest, secondsOf([] { playCue("giant.au"); }));
+    playCue("ding.au");
+    pause(0.5);
+    std::exit(slowest < 0.05 ? 0 : 5);
+  });
+  EXPECT_EQ(run.exitStatus, 0) << "a cue of the long file took too long";
+  EXPECT_GT(run.recording.toneLevel(kLow, run.recording.onset() + 0.05, run.recording.onset() + 0.25), 0.05)
+      << "the cue after it was not heard";
+}
+
+// A named pipe or a device in place of a sound file is not waited on: the cue is silent.
+TEST_F(SoundTest, FileThatIsNotARegularFileIsSilent) {
+  ASSERT_EQ(mkfifo((dir / "pipe.au").c_str(), 0600), 0);
+  fs::create_symlink("/dev/ptmx", dir / "device.au");
+  for (const char* name : {"pipe.au", "device.au"}) {
+    SCOPED_TRACE(name);
+    DecodedSound sound;
+    EXPECT_FALSE(decodeSoundFile((dir / name).c_str(), sound));
+  }
+  const Recording r = recordWave([] {
+    playCue("pipe.au");
+    playCue("device.au");
+    pause(0.3);
+  });
+  EXPECT_GT(r.rate, 0);
+  EXPECT_LT(r.peak(), 1e-4f);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "calculate_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,58 +19,139 @@ bool isHexDigit(int c) {
 }
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
-// Collects the characters of one number into tok, stopping at the first
-// character that cannot continue it.  Whether tok is a whole number is left to
-// the conversion.
-void scanNumber(std::istream& in, std::string& tok) {
+// One number as read: the first characters as they were typed (for messages), and a short
+// text that converts exactly as the whole of it would. A number may run to millions of digits;
+// neither part grows with it.
+struct Token {
+    std::string typed;    // at most kExcerpt characters
+    std::string compact;  // empty exactly when nothing was taken
+};
+
+constexpr std::size_t kExcerpt = 20;
+// Significant digits kept of a mantissa. Every float, and every point halfway between two
+// floats, is written exactly in fewer (at most about 112 decimal or 8 hexadecimal digits), so
+// the digits beyond matter only in whether one of them is not zero. Then a last 1 stands for
+// them: it keeps the value on the same side of any such point, and the rounding the same.
+constexpr std::size_t kDecimalDigits = 200;
+constexpr std::size_t kHexDigits = 32;
+// A written exponent is kept up to this, far beyond any count of digits a number can have
+// (each digit moves the point by one), so that their sum is still exact.
+constexpr long long kWrittenExponentLimit = 1000000000000000000;
+// The exponent handed on is kept within this: beyond it every kept mantissa is 0 or infinite.
+constexpr long long kExponentLimit = 1000000;
+
+// Collects one number into tok, stopping at the first character that cannot continue it:
+// sign, digits, point, exponent, hexadecimal form, "inf", "infinity", "nan", "nan(...)".
+// Whether tok is a whole number is left to the conversion.
+void scanNumber(std::istream& in, Token& tok) {
     auto peek = [&] { return in.peek(); };
-    auto take = [&] { tok.push_back(static_cast<char>(in.get())); };
+    auto get = [&] {
+        const char ch = static_cast<char>(in.get());
+        if (tok.typed.size() < kExcerpt) tok.typed.push_back(ch);
+        return ch;
+    };
+    std::string& out = tok.compact;
     auto takeWord = [&](const char* word) {
-        for (const char* w = word; *w != '\0' && lower(peek()) == *w; ++w) take();
+        for (const char* w = word; *w != '\0' && lower(peek()) == *w; ++w) out.push_back(get());
     };
 
-    if (peek() == '+' || peek() == '-') take();
+    if (peek() == '+' || peek() == '-') out.push_back(get());
+    const std::size_t signLength = out.size();
     int c = lower(peek());
     if (c == 'i') {
         takeWord("inf");
-        if (tok.size() >= 3 && lower(tok.back()) == 'f') takeWord("inity");
+        if (out.size() >= signLength + 3 && lower(out.back()) == 'f') takeWord("inity");
         return;
     }
     if (c == 'n') {
         takeWord("nan");
-        if (tok.size() >= 3 && lower(tok.back()) == 'n' && peek() == '(') {
-            take();
-            while (peek() == '_' || isDigit(peek()) || (lower(peek()) >= 'a' && lower(peek()) <= 'z')) take();
-            if (peek() == ')') take();
+        if (out.size() >= signLength + 3 && lower(out.back()) == 'n' && peek() == '(') {
+            out.push_back(get());
+            // The payload makes no difference to a value that is refused anyway; a few of its
+            // characters stand for it.
+            std::size_t payload = 0;
+            while (peek() == '_' || isDigit(peek()) || (lower(peek()) >= 'a' && lower(peek()) <= 'z')) {
+                const char ch = get();
+                if (payload++ < 8) out.push_back(ch);
+            }
+            if (peek() == ')') out.push_back(get());
         }
         return;
     }
 
-    bool hex = false;
+    bool hex = false, anyDigit = false;
     if (c == '0') {
-        take();
+        get();
+        anyDigit = true;
         if (lower(peek()) == 'x') {
-            take();
+            get();
             hex = true;
+            anyDigit = false;
         }
     }
     auto mantissaDigit = [&](int ch) { return hex ? isHexDigit(ch) : isDigit(ch); };
-    while (mantissaDigit(peek())) take();
-    if (peek() == '.') {
-        take();
-        while (mantissaDigit(peek())) take();
+    const std::size_t keep = hex ? kHexDigits : kDecimalDigits;
+    std::string digits;      // significant digits kept
+    long long shift = 0;     // value = digits * base^shift (before the exponent)
+    bool dropped = false;    // a digit that is not zero was left out
+    auto addDigit = [&](char d, bool fraction) {
+        anyDigit = true;
+        if (digits.empty() && d == '0') {
+            if (fraction) --shift;
+        } else if (digits.size() < keep) {
+            digits.push_back(d);
+            if (fraction) --shift;
+        } else {
+            if (!fraction) ++shift;
+            if (d != '0') dropped = true;
+        }
+    };
+    while (mantissaDigit(peek())) addDigit(get(), false);
+    const bool point = peek() == '.';
+    if (point) {
+        get();
+        while (mantissaDigit(peek())) addDigit(get(), true);
     }
+    bool marker = false, exponentDigits = false, negativeExponent = false;
+    long long exponent = 0;
     if (lower(peek()) == (hex ? 'p' : 'e')) {
-        take();
-        if (peek() == '+' || peek() == '-') take();
-        while (isDigit(peek())) take();
+        get();
+        marker = true;
+        if (peek() == '+' || peek() == '-') negativeExponent = get() == '-';
+        while (isDigit(peek())) {
+            exponentDigits = true;
+            const int digit = get() - '0';
+            exponent = exponent > (kWrittenExponentLimit - digit) / 10 ? kWrittenExponentLimit : exponent * 10 + digit;
+        }
     }
+
+    const std::string prefix = hex ? "0x" : "";
+    const char exponentLetter = hex ? 'p' : 'e';
+    if (!anyDigit || (marker && !exponentDigits)) {
+        // Not a number as a whole: a text of the same shape, which fails the same way.
+        out += prefix + (anyDigit ? "1" : "") + (point ? "." : "");
+        if (marker) out.push_back(exponentLetter);
+        return;
+    }
+    if (digits.empty()) {
+        out += prefix + "0";
+        return;
+    }
+    if (dropped) {
+        digits.push_back('1');
+        --shift;
+    }
+    // 0.digits times base^(shift + number of digits), then the written exponent.
+    const long long bitsPerDigit = hex ? 4 : 1;
+    long long total = (shift + static_cast<long long>(digits.size())) * bitsPerDigit +
+                      (negativeExponent ? -exponent : exponent);
+    total = std::clamp(total, -kExponentLimit, kExponentLimit);
+    out += prefix + "0." + digits + exponentLetter + std::to_string(total);
 }
 
 // A short, printable excerpt of the text that failed to read.
 std::string excerpt(std::istream& in, std::string tok) {
-    constexpr std::size_t limit = 20;
-    while (tok.size() < limit && in.peek() != std::char_traits<char>::eof() && !isSpace(in.peek()))
+    while (tok.size() < kExcerpt && in.peek() != std::char_traits<char>::eof() && !isSpace(in.peek()))
         tok.push_back(static_cast<char>(in.get()));
     for (char& ch : tok)
         if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
@@ -91,14 +173,16 @@ std::string format(const char* label, Vec3 v) {
 
 std::optional<float> readFloat(std::istream& in, std::string* bad) {
     while (isSpace(in.peek())) in.get();
-    std::string tok;
+    Token tok;
     scanNumber(in, tok);
-    if (!tok.empty()) {
+    if (!tok.compact.empty()) {
         char* end = nullptr;
-        const float value = std::strtof(tok.c_str(), &end);
-        if (end == tok.c_str() + tok.size()) return value;
+        const float value = std::strtof(tok.compact.c_str(), &end);
+        if (end == tok.compact.c_str() + tok.compact.size()) return value;
     }
-    if (bad) *bad = (tok.empty() && in.peek() == std::char_traits<char>::eof()) ? std::string() : excerpt(in, tok);
+    if (bad)
+        *bad = (tok.compact.empty() && in.peek() == std::char_traits<char>::eof()) ? std::string()
+                                                                                   : excerpt(in, tok.typed);
     return std::nullopt;
 }
 
@@ -171,7 +255,16 @@ int runCalculate(std::istream& in, std::ostream& out, std::ostream& err) {
         err << "calculate: the triangle is too large or too small for its normal to be computed in single precision\n";
         return 1;
     }
-    out << format("Normals are", divide(n, len)) << std::flush;
+    // Squares of components near the bottom of the float range lose digits or vanish from the
+    // sum, so a tiny normal can come out visibly longer or shorter than one: no usable normal.
+    const Vec3 unit = divide(n, len);
+    const double unitLength = std::sqrt(static_cast<double>(unit.x) * unit.x + static_cast<double>(unit.y) * unit.y +
+                                        static_cast<double>(unit.z) * unit.z);
+    if (std::fabs(unitLength - 1.0) > 1e-3) {
+        err << "calculate: the triangle is too large or too small for its normal to be computed in single precision\n";
+        return 1;
+    }
+    out << format("Normals are", unit) << std::flush;
     return 0;
 }
 
