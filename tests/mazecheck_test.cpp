@@ -56,6 +56,15 @@ std::string withBirds() {
   return join(rows);
 }
 
+// A wall block of 101 by 101 cells with the start near its corner and one '.' at (99, 99), the
+// only cell of the random range that a random placement practically never draws.
+std::string farCornerOnly() {
+  std::vector<std::string> rows(101, std::string(101, '#'));
+  rows[1][1] = 'X';
+  rows[99][99] = '.';
+  return join(rows);
+}
+
 struct Case {
   const char* name;
   std::string text;
@@ -77,6 +86,12 @@ TEST(MazeCheck, FindsExactlyTheFlawsOfSmallMazes) {
        {"1:1: error: there is no '.' cell within rows and columns 0 to 99 for the ottos",
         "2:4: warning: the player cannot reach this orb from the start",
         "3:501: error: line 3 is longer than 500 characters"}},
+      {"the only floor for the ottos is (99, 99)",
+       farCornerOnly(),
+       false,
+       {"100:100: error: the only '.' cell within rows and columns 0 to 99 is (99, 99), which a random placement "
+        "almost never draws; the ottos need another",
+        "100:100: warning: the player cannot reach this floor from the start"}},
       {"the last start wins",
        join({"#####", "#X.X#", "#####"}),
        false,
