@@ -36,6 +36,7 @@
 #include "game/main.h"
 #include "game/visibility.h"
 #include "models/model.h"
+#include "support/files.h"
 #include "support/private_display.h"
 #include "support/wave_output.h"
 
@@ -43,22 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// ---- A private X server, started on first use and stopped when the test program ends ----
-
-const std::string& privateDisplay() {
-  static PrivateDisplay display;
-  return display.name();
-}
 
 // ---- Running the game ----
 

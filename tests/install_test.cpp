@@ -25,21 +25,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "support/files.h"
 #include "support/private_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Standard output and standard error of a shell command, and its exit status.
 struct Command {
@@ -172,11 +164,6 @@ TEST(Install, ManPagesDesktopEntryAndMetainfoPassTheirCheckers) {
 }
 
 // ---- The launchers ----
-
-const std::string& privateDisplay() {
-  static PrivateDisplay display;
-  return display.name();
-}
 
 bool xdotool(const std::string& arguments) {
   return run("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;

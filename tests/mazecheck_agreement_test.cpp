@@ -18,22 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/private_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-const std::string& privateDisplay() {
-  static PrivateDisplay display;
-  return display.name();
-}
 
 bool gameWindowShows() {
   const std::string command = "DISPLAY=" + privateDisplay() +

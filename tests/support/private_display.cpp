@@ -76,3 +76,8 @@ PrivateDisplay::~PrivateDisplay() {
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
 }
+
+const std::string& privateDisplay() {
+  static PrivateDisplay display;
+  return display.name();
+}

@@ -20,3 +20,6 @@ class PrivateDisplay {
   pid_t pid_ = -1;
   std::string name_;
 };
+
+// The test program's own display, started on first use and stopped when the program ends.
+const std::string& privateDisplay();
