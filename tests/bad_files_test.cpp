@@ -36,6 +36,7 @@
 #include "game/main.h"
 #include "game/visibility.h"
 #include "models/model.h"
+#include "support/data_scratch.h"
 #include "support/files.h"
 #include "support/private_display.h"
 #include "support/wave_output.h"
@@ -247,26 +248,9 @@ void spoil(const fs::path& file, Spoil how) {
 
 // ---- The scratch folder ----
 
-class Scratch {
- public:
-  // The data of a build, copied from the run directory the tests start in.
-  explicit Scratch(Build build) {
-    char pattern[] = "/tmp/vellomar-bad-files-XXXXXX";
-    root_ = mkdtemp(pattern);
-    dir_ = root_ / "game";
-    const fs::path data = build == Build::Full ? fs::current_path() : fs::current_path() / "reduced";
-    fs::create_directory(dir_);
-    for (const auto& entry : fs::directory_iterator(data))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path root_, dir_;
+// The data of a build, copied from the run directory the tests start in.
+struct Scratch : DataScratch {
+  explicit Scratch(Build build) : DataScratch(build == Build::Reduced) {}
 };
 
 // ---- What must happen ----

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/data_scratch.h"
 #include "support/files.h"
 #include "support/private_display.h"
 
@@ -32,39 +33,16 @@ bool gameWindowShows() {
   return std::system(command.c_str()) == 0;
 }
 
-// A scratch folder with the data of a build, as the tests' run directory holds it.
-class Scratch {
- public:
-  explicit Scratch(bool reduced) {
-    std::string pattern = (fs::temp_directory_path() / "vellomar-agreement-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    dir_ = root_ / "game";
-    fs::create_directory(dir_);
-    const fs::path data = reduced ? fs::current_path() / "reduced" : fs::current_path();
-    for (const auto& entry : fs::directory_iterator(data))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const fs::path& dir() const { return dir_; }
-  fs::path out() const { return root_ / "stdout"; }
-
- private:
-  fs::path root_, dir_;
-};
-
 enum class Verdict { Refused, Plays, Unclear };
 
 // Starts the game in the scratch folder and waits until it ends by itself (a refusal) or shows
 // its window (it plays); then stops it.
-Verdict runGame(bool reduced, const Scratch& scratch, std::string& said) {
+Verdict runGame(bool reduced, const DataScratch& scratch, std::string& said) {
   const fs::path program = reduced ? VELLOMAR_REDUCED_PATH : VELLOMAR_PATH;
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("DISPLAY", privateDisplay().c_str(), 1);
-    if (!freopen(scratch.out().c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr) ||
+    if (!freopen((scratch.root() / "stdout").c_str(), "w", stdout) || !freopen("/dev/null", "w", stderr) ||
         chdir(scratch.dir().c_str()) != 0)
       _exit(127);
     execl(program.c_str(), program.filename().c_str(), static_cast<char*>(nullptr));
@@ -75,7 +53,7 @@ Verdict runGame(bool reduced, const Scratch& scratch, std::string& said) {
   for (;;) {
     int raw = 0;
     if (waitpid(pid, &raw, WNOHANG) == pid) {
-      said = slurp(scratch.out());
+      said = slurp(scratch.root() / "stdout");
       const bool refusal = WIFEXITED(raw) && WEXITSTATUS(raw) == 1 && said.rfind("Couldn't", 0) == 0;
       return refusal ? Verdict::Refused : Verdict::Unclear;
     }
@@ -93,7 +71,7 @@ Verdict runGame(bool reduced, const Scratch& scratch, std::string& said) {
   return verdict;
 }
 
-int runMazecheck(bool reduced, const Scratch& scratch, std::string& said) {
+int runMazecheck(bool reduced, const DataScratch& scratch, std::string& said) {
   const std::string command = "cd '" + scratch.dir().string() + "' && " + MAZECHECK_PATH +
                               (reduced ? " --reduced" : "") + " maze.txt";
   said.clear();
@@ -116,7 +94,7 @@ TEST(MazecheckAndGame, AgreeOnEveryMazeOfTheFuzzCorpus) {
     const std::string bytes = slurp(file);
     if (bytes.empty()) continue;
     const bool reduced = (bytes[0] & 1) != 0;
-    const Scratch scratch(reduced);
+    const DataScratch scratch(reduced);
     std::ofstream(scratch.dir() / "maze.txt", std::ios::binary) << bytes.substr(1);
     std::string gameSaid, checkSaid;
     const Verdict game = runGame(reduced, scratch, gameSaid);
