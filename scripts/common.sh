@@ -66,6 +66,9 @@ use_sanitizer_options() {
   export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:exitcode=66:verify_asan_link_order=0"
   export LSAN_OPTIONS="suppressions=$VELLOMAR_ROOT/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=66"
+  # llvmpipe draws on the calling thread: LeakSanitizer's check at exit, which stops every
+  # thread, now and then crashed on the renderer's threads as they were torn down.
+  export LP_NUM_THREADS=0
 }
 
 # Configures and builds the whole tree in $1 with the CMake arguments that follow.

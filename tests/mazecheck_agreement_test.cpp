@@ -49,7 +49,8 @@ Verdict runGame(bool reduced, const DataScratch& scratch, std::string& said) {
     _exit(127);
   }
   Verdict verdict = Verdict::Unclear;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  auto deadline = std::chrono::steady_clock::now() + 60s;
+  bool windowSeen = false;
   for (;;) {
     int raw = 0;
     if (waitpid(pid, &raw, WNOHANG) == pid) {
@@ -57,11 +58,17 @@ Verdict runGame(bool reduced, const DataScratch& scratch, std::string& said) {
       const bool refusal = WIFEXITED(raw) && WEXITSTATUS(raw) == 1 && said.rfind("Couldn't", 0) == 0;
       return refusal ? Verdict::Refused : Verdict::Unclear;
     }
-    if (gameWindowShows()) {
-      verdict = Verdict::Plays;
+    // The window opens before the maze is read, so a game still reading a large maze (slowly,
+    // in a sanitizer build on a busy machine) shows it too: it plays only if it is still
+    // running a while later.
+    if (!windowSeen && gameWindowShows()) {
+      windowSeen = true;
+      deadline = std::chrono::steady_clock::now() + 3s;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      if (windowSeen) verdict = Verdict::Plays;
       break;
     }
-    if (std::chrono::steady_clock::now() > deadline) break;
     std::this_thread::sleep_for(50ms);
   }
   kill(pid, SIGKILL);
