@@ -3,22 +3,27 @@
 
 VELLOMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the build, the tests and the tools need.
-VELLOMAR_PACKAGES=(
+# Debian packages that building and playing need: the compiler, GL and GLUT, sound, and a
+# virtual display with a screenshot tool for playing where there is no display.
+VELLOMAR_PLAY_PACKAGES=(
   g++ cmake make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libopenal-dev libopenal-data libsndfile1-dev
+  xvfb xauth x11-utils libstb-dev
+)
+# What the tests, benchmarks, fuzzing and packaging need besides.
+VELLOMAR_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool sox libstb-dev
-  clang libclang-rt-14-dev
+  xdotool sox clang libclang-rt-14-dev
   netpbm man-db appstream desktop-file-utils debhelper dpkg-dev lintian
 )
 
-# Installs whichever of the packages are missing; does nothing when all are there.
+# Installs whichever of the packages for playing, and of those named, are missing; does
+# nothing when all are there.
 ensure_packages() {
   local missing=() p
-  for p in "${VELLOMAR_PACKAGES[@]}" "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  for p in "${VELLOMAR_PLAY_PACKAGES[@]}" "$@"; do
+    package_installed "$p" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
@@ -26,6 +31,15 @@ ensure_packages() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The same, with everything the tests and the other tools need as well.
+ensure_test_packages() {
+  ensure_packages "${VELLOMAR_TEST_PACKAGES[@]}" "$@"
+}
+
+package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
 # Configures the tree in $1 with the CMake arguments that follow (again only when they change).
@@ -39,11 +53,13 @@ configure_tree() {
 }
 
 # The main build tree's settings, shared by play and test so neither reconfigures for the
-# other. CI treats warnings as errors.
+# other. CI treats warnings as errors. The test programs are built once GoogleTest is there:
+# scripts/play installs only what playing needs, and scripts/test the rest.
 main_tree_args() {
-  local werror=OFF
+  local werror=OFF tests=OFF
   [ -n "${CI:-}" ] && werror=ON
-  echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMAR_WERROR=$werror"
+  package_installed libgtest-dev && package_installed libgmock-dev && tests=ON
+  echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMAR_WERROR=$werror -DVELLOMAR_TESTS=$tests"
 }
 
 # The sanitizer tree (AddressSanitizer and UndefinedBehaviorSanitizer), shared by test and soak.

@@ -209,12 +209,21 @@ TEST(MazeCheck, ShippedMazesAreClean) {
 }
 
 TEST(MazeCheck, GeneratedMazesAreClean) {
-  std::vector<std::pair<int, int>> mazes;  // size, seed
-  for (int size = 25; size <= 500; ++size) mazes.push_back({size, 1});
+  struct Generated {
+    int size, seed;
+    const char* kind;
+  };
+  std::vector<Generated> mazes;
+  for (int size = 25; size <= 500; ++size) mazes.push_back({size, 1, "labyrinth"});
   for (int seed : {2, 3, 77, 2026})
-    for (int size : {25, 26, 40, 99, 100, 101, 250, 500}) mazes.push_back({size, seed});
-  for (const auto& [size, seed] : mazes) {
-    const std::string command = std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " " + std::to_string(seed);
+    for (int size : {25, 26, 40, 99, 100, 101, 250, 500}) mazes.push_back({size, seed, "labyrinth"});
+  // Scattered walls close off pockets of floor, which the generator walls in.
+  for (const char* kind : {"walls", "hall"})
+    for (int seed : {1, 2, 3, 7})
+      for (int size : {25, 100, 500}) mazes.push_back({size, seed, kind});
+  for (const auto& [size, seed, kind] : mazes) {
+    const std::string command =
+        std::string(MAZEGEN_PATH) + " " + std::to_string(size) + " " + std::to_string(seed) + " " + kind;
     const std::string maze = run(command);
     ASSERT_FALSE(maze.empty()) << command;
     const std::vector<std::string> found = listed(checkMazeText(maze, false));

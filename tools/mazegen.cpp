@@ -264,7 +264,35 @@ void furnish(Maze& maze, Random& random) {
   placeStart(maze);
 }
 
-// Floor inside the ring with `wallPercent` of the cells walls, and the start in the middle.
+// Turns every floor cell that cannot be reached from (row, col) into wall, so that no floor of
+// the maze is out of the player's reach. A step may go to any of the eight cells around: the
+// game stops a step only where it ends, so the player slips between two walls that meet at a
+// corner.
+void wallOffPockets(Maze& maze, int row, int col) {
+  const int n = maze.size();
+  std::vector<char> reached(static_cast<size_t>(n) * n, 0);
+  std::vector<std::pair<int, int>> stack{{row, col}};
+  reached[static_cast<size_t>(row) * n + col] = 1;
+  const int steps[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+  while (!stack.empty()) {
+    const auto [r, c] = stack.back();
+    stack.pop_back();
+    for (const auto& step : steps) {
+      const int nr = r + step[0], nc = c + step[1];
+      char& seen = reached[static_cast<size_t>(nr) * n + nc];
+      if (!seen && maze.floorAt(nr, nc)) {
+        seen = 1;
+        stack.push_back({nr, nc});
+      }
+    }
+  }
+  for (int r = 1; r < n - 1; ++r)
+    for (int c = 1; c < n - 1; ++c)
+      if (maze.at(r, c) == '.' && !reached[static_cast<size_t>(r) * n + c]) maze.at(r, c) = '#';
+}
+
+// Floor inside the ring with `wallPercent` of the cells walls (and the pockets of floor that
+// the walls close off), and the start in the middle.
 void scatterWalls(Maze& maze, Random& random, int wallPercent) {
   const int n = maze.size();
   for (int row = 1; row < n - 1; ++row)
@@ -272,6 +300,7 @@ void scatterWalls(Maze& maze, Random& random, int wallPercent) {
   const int middle = n / 2;
   maze.at(middle, middle) = 'X';
   maze.at(middle - 1, middle) = '.';  // something to look along from the start
+  wallOffPockets(maze, middle, middle);
 }
 
 }  // namespace
