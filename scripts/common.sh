@@ -7,7 +7,7 @@ VELLOMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VELLOMAR_PACKAGES=(
   g++ cmake make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-  libopenal-dev libopenal-data libsndfile1-dev
+  libopenal-dev libopenal-data libsndfile1-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool sox libstb-dev
   clang libclang-rt-14-dev
