@@ -1,36 +1,31 @@
 // Sound output through OpenAL Soft. One source plays the cues, so that a newer cue stops the
 // one sounding; a few more play bird chirps alongside them, each chirp to the end. The device
 // opens at start-up (or at the first cue) and closes when the process exits, so that a
-// file-writing output is complete. Without a device, or for a file that cannot be decoded, a
-// cue is silence and nothing is printed: the game goes on the same.
+// file-writing output is complete. Sound files are decoded by a CueDecoder on a thread of its
+// own; the game's thread only turns what it has decoded into OpenAL buffers. Without a device,
+// or for a file that cannot be decoded, a cue is silence and nothing is printed: the game goes
+// on the same.
 #include "media/sound.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <dlfcn.h>
 
 #include <array>
-#include <chrono>
-#include <cstddef>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
-#include "media/sound_file.h"
+#include "media/cue_decoder.h"
+#include "media/sound_loopback.h"
 
 namespace {
 constexpr const char* kChirpFile = "bluejay2.au";
 // Birds hop a few ticks apart and every hop chirps; chirps overlap as separate players would.
 // With all of them busy the oldest makes way.
 constexpr int kChirpVoices = 8;
-// What one cue spends decoding its file: 2 ms, or what it takes to decode the first 65,536
-// samples if that is longer. So a cue file of the usual kind (a second or two, like every one
-// the game ships) sounds at its first cue however slow the machine, and a long one takes a
-// few cues before it sounds.
-constexpr std::chrono::microseconds kCueDecodeBudget{2000};
-constexpr std::size_t kCueDecodeAtLeast = 65536;
 
 // ALSA reports a missing sound card on stderr through its own handler; OpenAL Soft loads the
 // library by its soname, so loading it first and setting a silent handler covers OpenAL's use.
@@ -73,68 +68,40 @@ class SoundOutput {
     nextChirp = (nextChirp + 1) % kChirpVoices;
   }
 
-  // Opens the device once; a failed attempt is not repeated.
+  // Starts decoding a file that has not been asked for yet.
+  void load(const char* fileName) {
+    if (open()) bufferFor(fileName);
+  }
+
+  // Opens the real device once; a failed attempt is not repeated.
   bool open() {
     if (tried) return context != nullptr;
     tried = true;
     silenceAudioLibraries();
-    device = alcOpenDevice(nullptr);
-    if (!device) return false;
-    context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-      close();
-      return false;
-    }
-    alGetError();
-    alGenSources(kSources, sources.data());
-    if (alGetError() != AL_NO_ERROR) {
-      sources.fill(0);
-      close();
-      return false;
-    }
-    for (ALuint source : sources) {
-      // Heard as if at the listener's ear, whatever the listener's position.
-      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-      alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    }
-    return true;
+    return setUp(alcOpenDevice(nullptr), nullptr);
   }
 
- private:
-  // The buffer of a file, decoded over its first cues and kept; 0 when it cannot be played, or
-  // not yet: a cue decodes only a little of its file (kCueDecodeBudget), so that a long file
-  // costs the tick no more than that, and sounds from the cue at which its decoding completes.
-  ALuint bufferFor(const char* fileName) {
-    auto [entry, added] = buffers.try_emplace(fileName);
-    Buffer& b = entry->second;
-    if (added) {
-      b.pending = std::make_unique<SoundDecoder>();
-      if (!b.pending->open(fileName)) b.pending.reset();
-    }
-    if (!b.pending) return b.name;
-    if (!b.pending->decodeFor(kCueDecodeBudget, kCueDecodeAtLeast)) return 0;
-    DecodedSound sound;
-    const bool decoded = b.pending->take(sound);
-    b.pending.reset();
-    if (!decoded) return 0;
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(buffer, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
-                 static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteBuffers(1, &buffer);
-      return 0;
-    }
-    b.name = buffer;
-    return buffer;
+  bool openLoopback(int sampleRate) {
+    close();
+    tried = true;
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+    const auto openDevice =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openDevice || !render) return false;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, 0};
+    return setUp(openDevice(nullptr), attributes);
   }
 
-  static void restart(ALuint source, ALuint buffer) {
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcePlay(source);
+  std::vector<float> renderLoopback(int frames) {
+    std::vector<float> mono;
+    if (!context || !render || frames <= 0) return mono;
+    std::vector<float> stereo(2 * static_cast<size_t>(frames));
+    render(device, stereo.data(), frames);
+    mono.reserve(static_cast<size_t>(frames));
+    for (int f = 0; f < frames; ++f) mono.push_back((stereo[2 * f] + stereo[2 * f + 1]) / 2);
+    return mono;
   }
 
   void close() {
@@ -152,24 +119,91 @@ class SoundOutput {
     if (device) alcCloseDevice(device);
     context = nullptr;
     device = nullptr;
+    render = nullptr;
+    tried = false;
     sources.fill(0);
     buffers.clear();
+  }
+
+  CueDecoder decoder;
+
+ private:
+  bool setUp(ALCdevice* opened, const ALCint* attributes) {
+    device = opened;
+    if (!device) return false;
+    context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+      close();
+      tried = true;
+      return false;
+    }
+    alGetError();
+    alGenSources(kSources, sources.data());
+    if (alGetError() != AL_NO_ERROR) {
+      sources.fill(0);
+      close();
+      tried = true;
+      return false;
+    }
+    for (ALuint source : sources) {
+      // Heard as if at the listener's ear, whatever the listener's position.
+      alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+    return true;
+  }
+
+  // The buffer of a file; 0 when it cannot be played, or not yet: a file met for the first
+  // time goes to the decoder, and its cues are silent until the decoder is done with it.
+  ALuint bufferFor(const char* fileName) {
+    takeDecoded();
+    auto [entry, added] = buffers.try_emplace(fileName);
+    if (added) decoder.request(fileName);
+    return entry->second.name;
+  }
+
+  // Makes OpenAL buffers of what the decoder has finished: a copy of at most 5.5 MiB a file,
+  // once per file.
+  void takeDecoded() {
+    for (DecodedCue& cue : decoder.takeDecoded()) {
+      auto entry = buffers.find(cue.fileName);
+      if (entry == buffers.end() || entry->second.name != 0 || !cue.ok) continue;
+      alGetError();
+      ALuint buffer = 0;
+      alGenBuffers(1, &buffer);
+      if (alGetError() != AL_NO_ERROR) continue;
+      const DecodedSound& sound = cue.sound;
+      alBufferData(buffer, sound.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, sound.samples.data(),
+                   static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
+      if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        continue;
+      }
+      entry->second.name = buffer;
+    }
+  }
+
+  static void restart(ALuint source, ALuint buffer) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcePlay(source);
   }
 
   bool tried = false;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+  LPALCRENDERSAMPLESSOFT render = nullptr;  // the loopback device's
   static constexpr int kSources = 1 + kChirpVoices;
   std::array<ALuint, kSources> sources{};  // the cue's, then the chirps'
   int nextChirp = 0;
   struct Buffer {
-    ALuint name = 0;                        // 0 for a file that cannot play (or not yet)
-    std::unique_ptr<SoundDecoder> pending;  // while the file is still being decoded
+    ALuint name = 0;  // 0 while the file is being decoded, and for a file that cannot play
   };
-  std::unordered_map<std::string, Buffer> buffers;  // by file name
+  std::unordered_map<std::string, Buffer> buffers;  // by file name, from its first cue on
 };
 
-// Made at the first cue and destroyed by the normal exit path, Esc's exit included.
+// Made at the first call and destroyed by the normal exit path, Esc's exit included: the
+// device closes, and the decoding thread is cancelled without waiting for its file.
 SoundOutput& output() {
   static SoundOutput instance;
   return instance;
@@ -183,7 +217,10 @@ std::function<void(const char*)>& listener() {
 
 void setCueListener(std::function<void(const char*)> newListener) { listener() = std::move(newListener); }
 
-void openSound() { output().open(); }
+void openSound(std::initializer_list<const char*> cueFiles) {
+  for (const char* fileName : cueFiles) output().load(fileName);
+  output().open();
+}
 
 void playCue(const char* fileName) {
   if (listener()) listener()(fileName);
@@ -194,3 +231,13 @@ void playChirp() {
   if (listener()) listener()(kChirpFile);
   output().playChirp();
 }
+
+bool openLoopbackSound(int sampleRate) { return output().openLoopback(sampleRate); }
+
+std::vector<float> renderSound(int frames) { return output().renderLoopback(frames); }
+
+void closeSound() { output().close(); }
+
+bool waitForCueFiles(std::chrono::milliseconds limit) { return output().decoder.waitUntilIdle(limit); }
+
+void holdCueDecoding(bool held) { output().decoder.hold(held); }

@@ -1,15 +1,22 @@
 #pragma once
-// Sound cues. Called from the game rules on the GLUT thread; neither call waits for playback,
-// reports failure or prints anything: a missing device or file simply means silence.
-// The device opens at start-up (openSound), or else at the first cue; each file is decoded at
-// its first cue (a long one over its first few cues, a couple of milliseconds each) and kept.
+// Sound cues. Called from the game rules on the GLUT thread; neither call waits for playback
+// or for a sound file, reports failure or prints anything: a missing device or file simply
+// means silence.
+// The device opens at start-up (openSound), or else at the first cue. Sound files are opened
+// and decoded on a thread of the sound output's own, never on the caller's, and kept; a cue
+// whose file is not decoded yet is silent (see playCue).
 #include <functional>
+#include <initializer_list>
 
-// Opens the sound device, so that the first cue does not wait for it. Quiet when there is none.
-void openSound();
+// Opens the sound device, so that the first cue does not wait for it, and starts decoding
+// `cueFiles` in the background, so that their first cues sound. Quiet when there is no device.
+void openSound(std::initializer_list<const char*> cueFiles = {});
 
-// Starts the named cue (a file of the working directory); a newer cue replaces one still sounding,
-// and one that cannot play silences it.
+// Starts the named cue (a file of the working directory); a newer cue replaces one still
+// sounding, and one that cannot play silences it. A file met for the first time starts
+// decoding in the background; until it is done (at once for a cue file of the usual size, a
+// while for a long or huge one) its cues are silent: a cue heard late would no longer match
+// the event it stands for.
 void playCue(const char* fileName);
 
 // Starts a bird chirp, which plays to its end alongside the cues and the other chirps.

@@ -14,7 +14,7 @@ std::function<void(const char*)>& listener() {
 
 void setCueListener(std::function<void(const char*)> newListener) { listener() = std::move(newListener); }
 
-void openSound() {}
+void openSound(std::initializer_list<const char*>) {}
 
 void playCue(const char* fileName) {
   if (listener()) listener()(fileName);

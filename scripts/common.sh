@@ -8,7 +8,7 @@ VELLOMAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VELLOMAR_PLAY_PACKAGES=(
   g++ cmake make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-  libopenal-dev libopenal-data libsndfile1-dev
+  libopenal-dev libopenal-data libsndfile1-dev libmpg123-dev
   xvfb xauth x11-utils libstb-dev
 )
 # What the tests, benchmarks, fuzzing and packaging need besides.

@@ -11,6 +11,7 @@
 // Each test program runs its own X server, so that the keys it sends reach its own game
 // whatever else is running on the display the suite uses.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -39,6 +40,7 @@
 #include "support/data_scratch.h"
 #include "support/files.h"
 #include "support/private_display.h"
+#include "support/sound_files.h"
 #include "support/wave_output.h"
 
 namespace {
@@ -434,34 +436,52 @@ TEST(FloorAtTheEdgeOfTheRandomRange, IsRefusedOnlyWhereTheDrawsCouldNotEnd) {
   }
 }
 
-// A Sun audio header claiming more sound than any file holds, in a sparse file of 4 GiB.
+// A Sun audio header claiming more sound than any file holds, in a sparse file of 64 MiB, the
+// most a sound file may have.
 void writeGiantSound(const fs::path& path, uint32_t encoding, uint32_t rate, uint32_t channels) {
   std::string header;
   for (uint32_t field : {0x2e736e64u, 24u, 0xFFFFFFFFu, encoding, rate, channels})
     for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(field >> shift));
   spit(path, header);
-  fs::resize_file(path, 4ull << 30);
+  extendWithHole(path, 64u << 20);
 }
 
-// Every cue file a giant: some in formats no cue can play (refused), the others playable and
-// cut to what a cue may decode, which takes a few cues of a couple of milliseconds each. The
-// walk sounds every cue; the game keeps its pace and ends at Esc.
+// A compressed tone of `seconds`, followed by a hole that makes the file `bytes` long (0: none).
+void writeCompressedTone(const fs::path& path, int format, double seconds, std::uintmax_t bytes) {
+  ASSERT_TRUE(writeTone(path, format, 8000, 440, seconds)) << path;
+  if (bytes) extendWithHole(path, bytes);
+}
+
+// Every cue file a giant of its own kind: a valid compressed tone padded with a hole to the
+// 64 MiB a sound file may have, or to 16 GiB (refused before it is read); a long compressed
+// file (cut at 30 seconds); Sun audio headers claiming 4 GiB, in a format no cue can play, or
+// playable and cut. They are decoded beside the game, which keeps its pace, prints nothing
+// (libmpg123 would warn about the damaged MP3), sounds the cues that can play, and ends at Esc.
 TEST(GiantSoundFiles, AreRefusedOrCutAndTheGamePlaysOn) {
   ASSERT_FALSE(privateDisplay().empty()) << "no X server";
   Scratch scratch(Build::Full);
   spit(scratch.dir() / "maze.txt", kCueWalk);
-  for (size_t i = 0; i < kSounds.size(); ++i) {
-    const fs::path file = scratch.dir() / kSounds[i];
-    if (i % 2 == 0)
-      writeGiantSound(file, 4, 384000, 1024);  // 1024 channels of 24-bit at 384 kHz
-    else
-      writeGiantSound(file, 3, 48000, 2);  // 16-bit stereo at 48 kHz: silence, 30 seconds of it
-  }
+  const fs::path& d = scratch.dir();
+  constexpr std::uintmax_t kLimit = 64u << 20;
+  writeCompressedTone(d / "ding.au", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5, kLimit);
+  writeCompressedTone(d / "bubble.au", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.5, kLimit);
+  writeCompressedTone(d / "beep_arcade.au", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.5, kLimit);
+  writeCompressedTone(d / "beep_drop_of_water.au", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 40, 0);
+  writeCompressedTone(d / "Door-1.au", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5, 16ull << 30);
+  writeCompressedTone(d / "bluejay2.au", SF_FORMAT_OGG | SF_FORMAT_OPUS, 40, 0);
+  writeGiantSound(d / "cymbal.au", 4, 384000, 1024);  // 1024 channels of 24-bit at 384 kHz
   const GameRun run = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130));
   expectPlaysOn(run);
   EXPECT_LT(run.escSeconds, 10.0);
   ASSERT_GT(run.sound.rate, 0) << "no sound output was written";
-  EXPECT_LT(run.sound.peak(), 1e-4f);
+  EXPECT_GT(run.sound.peak(), 0.05f) << "no cue was heard";
+
+  // The same files, playable and cut: 30 seconds of 16-bit stereo silence at 48 kHz each.
+  for (const std::string& cue : kSounds) writeGiantSound(d / cue, 3, 48000, 2);
+  const GameRun silent = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130));
+  expectPlaysOn(silent);
+  EXPECT_LT(silent.escSeconds, 10.0);
+  EXPECT_LT(silent.sound.peak(), 1e-4f);
 }
 
 // A model of `faces` triangles, `vertices` / 3 in all, small and scattered over the cell: no

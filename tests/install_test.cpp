@@ -7,13 +7,16 @@
 // The test program runs its own X server, so that the keys it sends reach its own game.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,29 +174,50 @@ bool xdotool(const std::string& arguments) {
 
 enum class Build { Full, Reduced };
 
+// How a launcher is started, beyond the folder it starts in.
+struct LaunchOptions {
+  std::string tmpdir;                 // TMPDIR, as the player's environment has it
+  std::vector<std::string> options;   // the launcher's own, before GLUT's
+  fs::path pathFirst;                 // a folder put first on PATH (stand-in dialog tools)
+};
+
 // A launcher started the way a player starts it: from `folder`, with GLUT's -display option
 // instead of DISPLAY (so that the test sees its arguments reach the game), and its private
 // folder made in a temporary folder of the test's own.
 class Launch {
  public:
-  Launch(Build build, const fs::path& folder, const fs::path& tmp, const fs::path& outputs) : outputs_(outputs) {
+  Launch(Build build, const fs::path& folder, const fs::path& tmp, const fs::path& outputs)
+      : Launch(build, folder, LaunchOptions{tmp.string(), {}, {}}, outputs) {}
+
+  Launch(Build build, const fs::path& folder, const LaunchOptions& how, const fs::path& outputs) : outputs_(outputs) {
     const fs::path launcher = installed(build == Build::Full ? "games/vellomar" : "games/vellomar-reduced");
     // The server is started here, by the test, not by the child.
     const std::string display = privateDisplay();
+    std::vector<std::string> arguments = {launcher.filename().string()};
+    arguments.insert(arguments.end(), how.options.begin(), how.options.end());
+    arguments.insert(arguments.end(), {"-display", display});
     pid_ = fork();
     if (pid_ == 0) {
-      // A group of its own, so that the test can end the game along with the launcher.
+      // A group of its own, as a terminal gives a command, so that the test can signal the
+      // whole group the way a terminal does, and end the game along with the launcher.
       setpgid(0, 0);
       unsetenv("DISPLAY");
-      setenv("TMPDIR", tmp.c_str(), 1);
+      setenv("TMPDIR", how.tmpdir.c_str(), 1);
+      if (!how.pathFirst.empty()) setenv("PATH", (how.pathFirst.string() + ":" + getenv("PATH")).c_str(), 1);
+      // A game that SIGQUIT ends would write a core file; there is no need to wait for one.
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       if (!freopen((outputs / "stdout").c_str(), "w", stdout) || !freopen((outputs / "stderr").c_str(), "w", stderr) ||
           chdir(folder.c_str()) != 0)
         _exit(127);
-      execl(launcher.c_str(), launcher.filename().c_str(), "-display", display.c_str(),
-            static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(launcher.c_str(), argv.data());
       _exit(127);
     }
     if (pid_ > 0) setpgid(pid_, pid_);
+    group_ = pid_;
   }
   ~Launch() {
     if (pid_ > 0) {
@@ -232,12 +256,26 @@ class Launch {
   }
 
   void signal(int number) { kill(pid_, number); }
+  // The signal to the launcher's whole process group, as a terminal sends Ctrl-C, Ctrl-\\ or a
+  // hang-up to the command in the foreground.
+  void signalGroup(int number) { kill(-pid_, number); }
+  // Whether any process of the group is left a few seconds after the launcher has ended: a
+  // game that outlived it. (A command of the launcher's own start, such as readlink, may take a
+  // moment to end after it.)
+  bool groupLeft() const {
+    for (int tries = 0; tries < 50; ++tries) {
+      if (kill(-group_, 0) != 0 && errno == ESRCH) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return true;
+  }
 
   std::string out() const { return slurp(outputs_ / "stdout"); }
   std::string err() const { return slurp(outputs_ / "stderr"); }
 
  private:
   pid_t pid_ = -1;
+  pid_t group_ = -1;
   fs::path outputs_;
 };
 
@@ -369,20 +407,138 @@ TEST(Launcher, ABadMazeInTheFolderGivesTheGamesOwnMessageAndStatus1) {
   }
 }
 
-TEST(Launcher, ASignalToTheLauncherEndsTheGameAndItsPrivateFolder) {
-  // The reduced build has no quit key: closing it from outside is how it ends.
-  const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
-  Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
-  ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
-  EXPECT_TRUE(notBlack(screenshot(outputs.path() / "shot.png", notBlack))) << "the window is (nearly) black";
-  launch.signal(SIGTERM);
-  EXPECT_EQ(launch.waitForExit(30s), 128 + SIGTERM);
-  bool windowGone = false;
-  for (int tries = 0; tries < 50 && !windowGone; ++tries) {
-    windowGone = !xdotool("search --onlyvisible --name '^Vellomar$'");
-    if (!windowGone) std::this_thread::sleep_for(100ms);
+bool windowGone() {
+  for (int tries = 0; tries < 50; ++tries) {
+    if (!xdotool("search --onlyvisible --name '^Vellomar$'")) return true;
+    std::this_thread::sleep_for(100ms);
   }
-  EXPECT_TRUE(windowGone) << "the game outlived its launcher";
+  return false;
+}
+
+// Every signal a terminal sends, to the launcher alone (as `kill` or a session manager sends
+// it) or to its whole process group (as Ctrl-C, Ctrl-\ and a hang-up do), reaches the game:
+// the game ends of that very signal, the launcher's status is 128 + its number, and the
+// private folder goes. The reduced build has no quit key: this is how it ends.
+TEST(Launcher, EverySignalReachesTheGameAndThePrivateFolderGoes) {
+  const struct {
+    int signal;
+    bool group;
+  } cases[] = {{SIGHUP, false}, {SIGINT, false}, {SIGQUIT, false}, {SIGTERM, false},
+               {SIGHUP, true},  {SIGINT, true},  {SIGQUIT, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.group ? ", to the group" : ", to the launcher"));
+    const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
+    Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
+    ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
+    if (c.group)
+      launch.signalGroup(c.signal);
+    else
+      launch.signal(c.signal);
+    EXPECT_EQ(launch.waitForExit(60s), 128 + c.signal);
+    EXPECT_TRUE(windowGone()) << "the game outlived its launcher";
+    EXPECT_FALSE(launch.groupLeft()) << "the game outlived its launcher";
+    EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+  }
+}
+
+// A signal at any moment of the start, before the game runs or as it starts, ends both with
+// the signal's status and leaves no private folder and no game behind.
+TEST(Launcher, ASignalDuringTheStartLeavesNothingBehind) {
+  for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 50ms, 100ms, 200ms}) {
+    SCOPED_TRACE("after " + std::to_string(delay.count()) + " ms");
+    const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
+    Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
+    std::this_thread::sleep_for(delay);
+    launch.signal(SIGTERM);
+    EXPECT_EQ(launch.waitForExit(60s), 128 + SIGTERM);
+    EXPECT_FALSE(launch.groupLeft()) << "the game outlived its launcher";
+    EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+  }
+}
+
+// A relative TMPDIR names a folder inside the player's folder: the private folder is made
+// there, and removed there, and the game still finds its files.
+TEST(Launcher, ARelativeTmpdirLeavesTheFolderAsItWas) {
+  for (const char* tmpdir : {".", "sub", "./sub/"}) {
+    SCOPED_TRACE(std::string("TMPDIR=") + tmpdir);
+    const ScratchDir folder("relative-tmp"), outputs("outputs");
+    fs::create_directory(folder.path() / "sub");
+    const auto before = contents(folder.path());
+    Launch launch(Build::Full, folder.path(), LaunchOptions{tmpdir, {}, {}}, outputs.path());
+    ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
+    EXPECT_EQ(pressEscape(launch), 255);
+    EXPECT_EQ(launch.out(), "");
+    EXPECT_EQ(contents(folder.path()), before) << "the private folder was left in the player's folder";
+  }
+}
+
+// `--help` and `--version` are the launcher's own: answered without a game (there is no display
+// to start one on) and with the version the man page gives.
+TEST(Launcher, AnswersHelpAndVersionItself) {
+  const std::string page = slurp(installed("share/man/man6/vellomar.6"));
+  const std::string version = page.substr(page.find("\"Vellomar ") + 10, page.find('"', page.find("\"Vellomar ") + 1) -
+                                                                              page.find("\"Vellomar ") - 10);
+  for (const char* program : {"vellomar", "vellomar-reduced"}) {
+    SCOPED_TRACE(program);
+    const std::string launcher = quoted(installed(std::string("games/") + program));
+    const Command help = run("env -u DISPLAY " + launcher + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind(std::string("Usage: ") + program + " [--shipped] [--dialog] [GLUT-option...]\n", 0), 0u)
+        << help.output;
+    EXPECT_NE(help.output.find(std::string("man 6 ") + program), std::string::npos) << help.output;
+    const Command shown = run("env -u DISPLAY " + launcher + " --version");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.output, std::string(program) + " " + version + "\n");
+  }
+}
+
+// The menu entry's command plays the shipped maze whatever the home folder holds (here a note
+// called start.txt and a maze of no use), and a start that fails is shown in a dialog, since
+// nobody reads the standard output of a game started from a menu. The dialog tool is a
+// stand-in that writes down what it was asked to show.
+TEST(Launcher, TheMenuEntryPlaysTheShippedMazeAndShowsWhyAStartFails) {
+  const std::string entry = slurp(installed("share/applications/org.vellomar.Vellomar.desktop"));
+  const size_t exec = entry.find("\nExec=");
+  ASSERT_NE(exec, std::string::npos);
+  const std::string command = entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6);
+  ASSERT_EQ(command, "vellomar --shipped --dialog");
+
+  const ScratchDir home("home"), tmp("tmp"), outputs("outputs"), tools("tools");
+  spit(home.path() / "start.txt", "Things to do: water the hedges.\n");
+  spit(home.path() / "maze.txt", "#####\n#...#\n#####\n");
+  spit(tools.path() / "zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" >>'" + (tools.path() / "dialog").string() + "'\n");
+  fs::permissions(tools.path() / "zenity", fs::perms::owner_all);
+  const auto before = contents(home.path());
+  {
+    SCOPED_TRACE("the menu's command");
+    Launch launch(Build::Full, home.path(), LaunchOptions{tmp.path().string(), {"--shipped", "--dialog"}, tools.path()},
+                  outputs.path());
+    ASSERT_TRUE(launch.windowUp()) << launch.out() << launch.err();
+    EXPECT_TRUE(notBlack(screenshot(outputs.path() / "shot.png", notBlack))) << "the window is (nearly) black";
+    EXPECT_EQ(pressEscape(launch), 255);
+    EXPECT_EQ(launch.out(), "");
+    EXPECT_FALSE(fs::exists(tools.path() / "dialog")) << "a dialog for a game that played";
+  }
+  const struct {
+    const char* what;
+    std::vector<std::string> options;
+    bool dialog;
+  } failing[] = {{"with --dialog", {"--dialog"}, true}, {"without", {}, false}};
+  for (const auto& c : failing) {
+    SCOPED_TRACE(std::string("a start that fails, ") + c.what);
+    fs::remove(tools.path() / "dialog");
+    Launch launch(Build::Full, home.path(), LaunchOptions{tmp.path().string(), c.options, tools.path()}, outputs.path());
+    EXPECT_EQ(launch.waitForExit(60s), 1);
+    const std::string message = "Couldn't read file maze.txt: there is no start cell 'X'\n";
+    EXPECT_EQ(launch.out(), message);
+    EXPECT_EQ(launch.err(), "");
+    if (c.dialog)
+      EXPECT_NE(slurp(tools.path() / "dialog").find(message), std::string::npos) << slurp(tools.path() / "dialog");
+    else
+      EXPECT_FALSE(fs::exists(tools.path() / "dialog"));
+  }
+  EXPECT_EQ(contents(home.path()), before);
   EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
 }
 

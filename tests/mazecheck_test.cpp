@@ -304,4 +304,37 @@ TEST(MazeCheckProgram, ExitStatusSaysWhatTheGameWouldDo) {
             "missing.txt: 1 error, 0 warnings: the game refuses this maze\n");
 }
 
+// JSON keeps the characters of a file name or a quoted cell: valid UTF-8 passes through as it
+// is, so that a script finds the file by the name it reads; control characters are escaped,
+// and each byte that is not part of valid UTF-8 becomes U+FFFD, so that the output is always
+// valid JSON.
+TEST(MazeCheckJson, KeepsUtf8AndReplacesOnlyWhatIsNotUtf8) {
+  const struct {
+    const char* what;
+    std::string name, json;
+  } cases[] = {
+      {"accented", "caf\xC3\xA9.txt", "\"caf\xC3\xA9.txt\""},
+      {"three and four bytes", "\xE2\x82\xAC \xF0\x9F\x98\x80", "\"\xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"quote, backslash, tab, DEL", "a\"b\\c\td\x7F", "\"a\\\"b\\\\c\\u0009d\\u007f\""},
+      {"a lone byte", "caf\xE9.txt", "\"caf\\ufffd.txt\""},
+      {"overlong slash", "\xC0\xAF", "\"\\ufffd\\ufffd\""},
+      {"surrogate", "\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+      {"cut short at the end", "x\xE2\x82", "\"x\\ufffd\\ufffd\""},
+      {"continuation without a lead", "\x80y", "\"\\ufffdy\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string json = reportAsJson(c.name, MazeReport{});
+    const std::string start = "{\"file\": ";
+    ASSERT_EQ(json.rfind(start, 0), 0u) << json;
+    EXPECT_EQ(json.substr(start.size(), c.json.size()), c.json);
+    EXPECT_EQ(json.substr(start.size() + c.json.size(), 2), ", ") << json;
+  }
+  // A finding quoting a cell: the same rules for messages.
+  MazeReport report;
+  report.findings.push_back({1, 3, Severity::Warning, "'\xC3\xA9' means nothing"});
+  EXPECT_NE(reportAsJson("maze.txt", report).find("\"message\": \"'\xC3\xA9' means nothing\""), std::string::npos);
+}
+
 }  // namespace

@@ -1,11 +1,12 @@
-// The sound layer against OpenAL Soft's file-writing output. Each case plays in a child
-// process of its own, so that the device opens with that case's configuration and closes
-// through the normal exit path, which is what completes the output file.
+// What the sound layer plays, heard through OpenAL Soft's loopback device: the test mixes the
+// sound itself, a slice at a time, so that the sound's time is exactly what the test renders
+// however busy the machine is. Only the decoding runs on its own clock (the output's decoding
+// thread); a test waits for it with a limit that only a hang reaches. And how files of every
+// kind decode. The real device and the end of the process: tests/sound_device_test.cpp.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,244 +16,204 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <future>
 #include <numbers>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "media/sound.h"
 #include "media/sound_file.h"
+#include "media/sound_loopback.h"
+#include "support/files.h"
+#include "support/sound_files.h"
 #include "support/wave_output.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 constexpr int kToneRate = 22050;
+constexpr int kMixRate = 44100;
 constexpr double kLow = 440.0, kHigh = 1000.0;
-
-void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// Long enough for any decoding to end, even under valgrind on a busy machine: only a hang
+// takes this long.
+constexpr auto kDecodingLimit = 120s;
 
 // A 16-bit .au sine tone, the kind of file the game ships (which are mono).
-void writeTone(const fs::path& path, double frequency, double seconds, int channels = 1) {
-  SF_INFO info{};
-  info.samplerate = kToneRate;
-  info.channels = channels;
-  info.format = SF_FORMAT_AU | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-  const int frames = static_cast<int>(seconds * kToneRate);
-  std::vector<float> samples;
-  for (int f = 0; f < frames; ++f)
-    for (int c = 0; c < channels; ++c)
-      samples.push_back(static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * frequency * f / kToneRate)));
-  sf_writef_float(file, samples.data(), frames);
-  sf_close(file);
+void writeAuTone(const fs::path& path, double frequency, double seconds, int channels = 1) {
+  ASSERT_TRUE(writeTone(path, SF_FORMAT_AU | SF_FORMAT_PCM_16, kToneRate, frequency, seconds, channels));
 }
 
-// A RIFF file whose size field was filled in when the writer closed it (an open one says 0 or -1).
-bool riffSizeIsFinal(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[8] = {};
-  if (!in.read(reinterpret_cast<char*>(header), 8)) return false;
-  const std::uintmax_t size = header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uintmax_t>(header[7]) << 24;
-  return size + 8 == fs::file_size(path);
-}
+std::string name(const fs::path& path) { return path.string(); }
 
-struct ChildRun {
-  int exitStatus = -1;
-  std::string out, err;
-  Recording recording;
-};
-
-// A scratch folder with sound files; `play` runs in a child process whose working directory
-// it is, with OpenAL Soft configured by `config` (the wave output writes out.wav there).
+// A scratch folder of sound files, and the sound output on a loopback device whose mix the test
+// renders: `heard` is everything rendered so far, from the start of the test.
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "vellomar-sound-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
+    startedIn = fs::current_path();
+    ASSERT_TRUE(openLoopbackSound(kMixRate)) << "OpenAL offers no loopback device";
+    heard.rate = kMixRate;
   }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string waveConfig() const { return waveOutputConfig(dir / "out.wav"); }
-
-  ChildRun runChild(const std::string& config, const std::function<void()>& play) {
-    std::ofstream(dir / "alsoft.conf") << config;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return {};
-    if (child == 0) {
-      const int out = open((dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(err, 2);
-      if (chdir(dir.c_str()) != 0) _exit(3);
-      setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
-      unsetenv("ALSOFT_LOGLEVEL");
-      play();
-      std::exit(0);  // the normal exit path closes the device
-    }
-    ChildRun run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readText(dir / "stdout");
-    run.err = readText(dir / "stderr");
-    run.recording = readRecording(dir / "out.wav");
-    return run;
+  void TearDown() override {
+    holdCueDecoding(false);
+    closeSound();
+    fs::current_path(startedIn);
+    fs::remove_all(dir);
   }
 
-  // What `play` sounds like on the wave-file output, from a child that must end well.
-  Recording recordWave(const std::function<void()>& play) {
-    const ChildRun run = runChild(waveConfig(), play);
-    EXPECT_EQ(run.exitStatus, 0);
-    return run.recording;
+  // Has the output decode `files` (paths in the scratch folder) before the first cue.
+  void load(std::initializer_list<const char*> files) {
+    std::vector<std::string> paths;
+    for (const char* file : files) paths.push_back(name(dir / file));
+    for (const std::string& path : paths) openSound({path.c_str()});
+    ASSERT_TRUE(waitForCueFiles(kDecodingLimit)) << "the files were not decoded";
+  }
+
+  void cue(const char* file) { playCue(name(dir / file).c_str()); }
+
+  void advance(double seconds) {
+    const std::vector<float> mix = renderSound(static_cast<int>(std::lround(seconds * kMixRate)));
+    heard.mono.insert(heard.mono.end(), mix.begin(), mix.end());
   }
 
   fs::path dir;
+  fs::path startedIn;  // the run directory, with the shipped data
+  Recording heard;
 };
 
-TEST_F(SoundTest, CueIsHeardAndOutputIsCompleteAtExit) {
-  writeTone(dir / "ding.au", kLow, 0.3);
-  const ChildRun run = runChild(waveConfig(), [] {
-    playCue("ding.au");
-    pause(0.6);
-  });
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out + run.err, "");
-  EXPECT_TRUE(riffSizeIsFinal(dir / "out.wav")) << "the device was not closed at exit";
-  ASSERT_GT(run.recording.rate, 0) << "no readable output file";
-  const double start = run.recording.onset();
-  ASSERT_GE(start, 0) << "the cue was not heard";
-  EXPECT_GT(run.recording.toneLevel(kLow, start + 0.05, start + 0.25), 0.05);
-  EXPECT_NEAR(run.recording.lastAudible() - start, 0.3, 0.05);
+// The tone's level is its amplitude (0.3) through the mix's pan to the middle; well above
+// this, and silence well below the other.
+constexpr double kSounding = 0.05, kSilent = 0.01;
+// The mix starts a cue at the next slice it renders, and ends it after its last sample.
+constexpr double kSampleTime = 0.01;
+
+TEST_F(SoundTest, CueSoundsForItsLengthFromItsCue) {
+  writeAuTone(dir / "ding.au", kLow, 0.3);
+  load({"ding.au"});
+  advance(0.2);
+  cue("ding.au");
+  advance(0.5);
+  EXPECT_NEAR(heard.onset(), 0.2, kSampleTime);
+  EXPECT_GT(heard.toneLevel(kLow, 0.25, 0.45), kSounding);
+  EXPECT_NEAR(heard.lastAudible(), 0.5, kSampleTime);
 }
 
-// The windows below leave a tenth of a second or more for the output's timing.
 TEST_F(SoundTest, NewerCueStopsTheOneSounding) {
-  writeTone(dir / "long.au", kLow, 1.6);
-  writeTone(dir / "short.au", kHigh, 0.4);
-  const Recording r = recordWave([] {
-    playCue("long.au");
-    pause(0.3);
-    playCue("short.au");
-    pause(1.6);
-  });
-  const double start = r.onset();
-  ASSERT_GE(start, 0);
-  EXPECT_GT(r.toneLevel(kLow, start + 0.05, start + 0.2), 0.05);
-  EXPECT_GT(r.toneLevel(kHigh, start + 0.45, start + 0.6), 0.05);
-  EXPECT_LT(r.toneLevel(kLow, start + 0.45, start + 0.6), 0.01) << "the older cue kept sounding";
-  // Uncut, the first cue would sound until 1.6 s.
-  EXPECT_LT(r.lastAudible() - start, 1.2);
+  writeAuTone(dir / "long.au", kLow, 1.6);
+  writeAuTone(dir / "short.au", kHigh, 0.4);
+  load({"long.au", "short.au"});
+  cue("long.au");
+  advance(0.3);
+  cue("short.au");
+  advance(1.6);
+  EXPECT_GT(heard.toneLevel(kLow, 0.05, 0.25), kSounding);
+  EXPECT_GT(heard.toneLevel(kHigh, 0.35, 0.65), kSounding);
+  EXPECT_LT(heard.toneLevel(kLow, 0.31, 0.65), kSilent) << "the older cue kept sounding";
+  EXPECT_NEAR(heard.lastAudible(), 0.7, kSampleTime);
 }
 
+// A cue whose file is missing, or not decoded yet, still stops the one sounding.
 TEST_F(SoundTest, CueThatCannotPlayStillStopsTheOneSounding) {
-  writeTone(dir / "long.au", kLow, 1.6);
-  const Recording r = recordWave([] {
-    playCue("long.au");
-    pause(0.3);
-    playCue("missing.au");
-    pause(1.6);
-  });
-  const double start = r.onset();
-  ASSERT_GE(start, 0);
-  EXPECT_LT(r.lastAudible() - start, 0.6);
+  writeAuTone(dir / "long.au", kLow, 1.6);
+  load({"long.au"});
+  cue("long.au");
+  advance(0.3);
+  cue("missing.au");
+  advance(1.0);
+  EXPECT_NEAR(heard.lastAudible(), 0.3, kSampleTime);
 }
 
 // Each hop's chirp sounds to its end, over the one before.
 TEST_F(SoundTest, ChirpsOverlap) {
-  writeTone(dir / "bluejay2.au", kHigh, 0.4);
-  const Recording r = recordWave([] {
-    playChirp();
-    pause(0.25);
-    playChirp();
-    pause(1.0);
-  });
-  const double start = r.onset();
-  ASSERT_GE(start, 0);
-  EXPECT_GT(r.toneLevel(kHigh, start + 0.45, start + 0.55), 0.05) << "the second chirp did not sound";
-  EXPECT_NEAR(r.lastAudible() - start, 0.65, 0.1);
+  writeAuTone(dir / "bluejay2.au", kHigh, 0.4);
+  ASSERT_EQ(chdir(dir.c_str()), 0);  // the chirp's file is found by its bare name
+  openSound({"bluejay2.au"});
+  ASSERT_TRUE(waitForCueFiles(kDecodingLimit));
+  playChirp();
+  advance(0.25);
+  playChirp();
+  advance(1.0);
+  EXPECT_GT(heard.toneLevel(kHigh, 0.45, 0.6), kSounding) << "the second chirp did not sound";
+  EXPECT_NEAR(heard.lastAudible(), 0.65, kSampleTime);
 }
 
 TEST_F(SoundTest, ChirpPlaysAlongsideCue) {
-  writeTone(dir / "long.au", kLow, 1.6);
-  writeTone(dir / "bluejay2.au", kHigh, 0.4);
-  const Recording r = recordWave([] {
-    playCue("long.au");
-    pause(0.3);
-    playChirp();
-    pause(1.6);
-  });
-  const double start = r.onset();
-  ASSERT_GE(start, 0);
-  EXPECT_GT(r.toneLevel(kHigh, start + 0.45, start + 0.6), 0.05) << "no chirp";
-  EXPECT_GT(r.toneLevel(kLow, start + 0.45, start + 0.6), 0.05) << "the chirp stopped the cue";
-  EXPECT_GT(r.toneLevel(kLow, start + 1.0, start + 1.4), 0.05);
-  EXPECT_LT(r.toneLevel(kHigh, start + 1.0, start + 1.4), 0.01);
+  writeAuTone(dir / "long.au", kLow, 1.6);
+  writeAuTone(dir / "bluejay2.au", kHigh, 0.4);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  load({"long.au"});
+  openSound({"bluejay2.au"});
+  ASSERT_TRUE(waitForCueFiles(kDecodingLimit));
+  cue("long.au");
+  advance(0.3);
+  playChirp();
+  advance(1.6);
+  EXPECT_GT(heard.toneLevel(kHigh, 0.35, 0.65), kSounding) << "no chirp";
+  EXPECT_GT(heard.toneLevel(kLow, 0.35, 0.65), kSounding) << "the chirp stopped the cue";
+  EXPECT_GT(heard.toneLevel(kLow, 1.0, 1.55), kSounding);
+  EXPECT_LT(heard.toneLevel(kHigh, 0.75, 1.55), kSilent);
+  EXPECT_NEAR(heard.lastAudible(), 1.6, kSampleTime);
 }
 
-// Whatever cannot play is silence: no message, no failure, and the caller carries on.
-TEST_F(SoundTest, UnplayableCuesAreSilent) {
-  struct Case {
-    const char* what;
-    bool waveOutput;           // otherwise the config offers no usable device
-    const char* deviceConfig;  // used when !waveOutput
-    const char* file;          // cue.au before the run: "tone", "text" or "" (empty); null: none
-  };
-  const Case cases[] = {
-      {"missing file", true, nullptr, nullptr},
-      {"file that is no sound", true, nullptr, "text"},
-      {"empty file", true, nullptr, ""},
-      {"no output driver", false, "drivers = no-such-driver\n", "tone"},
-      {"null output", false, "drivers = null\n", "tone"},
-      // ALSA complains on stderr about a device it cannot open, unless told to keep quiet.
-      {"ALSA device that cannot open", false, "drivers = alsa\n[alsa]\ndevice = no-such-pcm\n", "tone"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove(dir / "cue.au");
-    fs::remove(dir / "out.wav");
-    const std::string content = c.file ? c.file : "";
-    if (content == "tone") writeTone(dir / "cue.au", kLow, 0.2);
-    if (content == "text") std::ofstream(dir / "cue.au") << std::string(4000, 'g');
-    if (c.file && content.empty()) std::ofstream(dir / "cue.au");
-    const ChildRun run = runChild(c.waveOutput ? waveConfig() : c.deviceConfig, [] {
-      std::vector<std::string> heard;
-      setCueListener([&](const char* name) { heard.push_back(name); });
-      playCue("cue.au");
-      playChirp();  // no bluejay2.au here either
-      pause(0.3);
-      // The listener still hears both, and the process goes on to a clean exit.
-      std::exit(heard.size() == 2 ? 0 : 4);
-    });
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
-    if (c.waveOutput) {
-      EXPECT_LT(run.recording.peak(), 1e-4f);
-    }
+// A cue never waits for its file: while the decoding thread is held, cue after cue of a file
+// not decoded yet returns, silent (a cue heard late would not match its event), and stops the
+// one sounding. Once the file is decoded its next cue sounds.
+TEST_F(SoundTest, CueOfAFileNotDecodedYetIsSilentAndDoesNotWait) {
+  writeAuTone(dir / "long.au", kLow, 1.6);
+  writeAuTone(dir / "ding.au", kHigh, 0.3);
+  load({"long.au"});
+  cue("long.au");
+  advance(0.2);
+  holdCueDecoding(true);
+  auto cues = std::async(std::launch::async, [this] {
+    for (int k = 0; k < 100; ++k) cue("ding.au");
+  });
+  const bool returned = cues.wait_for(kDecodingLimit) == std::future_status::ready;
+  holdCueDecoding(false);
+  ASSERT_TRUE(returned) << "a cue waited for its file to be decoded";
+  advance(0.5);
+  EXPECT_NEAR(heard.lastAudible(), 0.2, kSampleTime) << "the cue was heard before its file was decoded";
+  ASSERT_TRUE(waitForCueFiles(kDecodingLimit));
+  cue("ding.au");
+  advance(0.5);
+  EXPECT_GT(heard.toneLevel(kHigh, 0.75, 0.95), kSounding);
+  EXPECT_NEAR(heard.lastAudible(), 1.0, kSampleTime);
+}
+
+// Whatever cannot be decoded is silent: missing, not sound, empty, not a regular file, too large.
+TEST_F(SoundTest, FilesThatCannotPlayAreSilent) {
+  std::ofstream(dir / "text.au") << std::string(4000, 'g');
+  std::ofstream(dir / "empty.au");
+  ASSERT_EQ(mkfifo((dir / "pipe.au").c_str(), 0600), 0);
+  fs::create_symlink("/dev/ptmx", dir / "device.au");
+  fs::create_directory(dir / "folder.au");
+  writeAuTone(dir / "huge.au", kLow, 0.3);
+  extendWithHole(dir / "huge.au", kMaxSoundFileBytes + 1);
+  const char* files[] = {"missing.au", "text.au", "empty.au", "pipe.au", "device.au", "folder.au", "huge.au"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    DecodedSound sound;
+    EXPECT_FALSE(decodeSoundFile(name(dir / file).c_str(), sound));
+    EXPECT_TRUE(sound.samples.empty());
+    load({file});
+    cue(file);
+    advance(0.1);
   }
+  EXPECT_LT(heard.peak(), 1e-4f);
 }
 
 // The seven shipped cues decode to short, clearly audible mono sounds.
 TEST(SoundFile, ShippedCuesDecode) {
   const char* names[] = {"ding.au", "bubble.au", "beep_arcade.au", "beep_drop_of_water.au",
                          "cymbal.au", "Door-1.au", "bluejay2.au"};
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
+  for (const char* file : names) {
+    SCOPED_TRACE(file);
     DecodedSound sound;
-    ASSERT_TRUE(decodeSoundFile(name, sound));
+    ASSERT_TRUE(decodeSoundFile(file, sound));
     EXPECT_EQ(sound.sampleRate, 22050);
     EXPECT_EQ(sound.channels, 1);
     const double seconds = static_cast<double>(sound.samples.size()) / sound.sampleRate;
@@ -265,9 +226,8 @@ TEST(SoundFile, ShippedCuesDecode) {
 }
 
 TEST_F(SoundTest, DecodingKeepsStereoAndMixesDownWiderFiles) {
-  writeTone(dir / "two.au", kLow, 0.1, 2);
-  writeTone(dir / "four.au", kLow, 0.1, 4);
-  std::ofstream(dir / "noise.au") << std::string(4000, 'g');
+  writeAuTone(dir / "two.au", kLow, 0.1, 2);
+  writeAuTone(dir / "four.au", kLow, 0.1, 4);
   DecodedSound sound;
   ASSERT_TRUE(decodeSoundFile((dir / "two.au").c_str(), sound));
   EXPECT_EQ(sound.channels, 2);
@@ -277,9 +237,8 @@ TEST_F(SoundTest, DecodingKeepsStereoAndMixesDownWiderFiles) {
   ASSERT_EQ(sound.samples.size(), 2205u);
   // Four equal channels mix down to the same wave, not to four times it.
   EXPECT_NEAR(sound.samples[55], 0.3 * 32767 * std::sin(2 * std::numbers::pi * kLow * 55 / kToneRate), 50);
-  for (const fs::path& bad : {dir / "absent.au", dir / "noise.au", dir})
-    EXPECT_FALSE(decodeSoundFile(bad.c_str(), sound)) << bad;
 }
+
 // A Sun audio header (all fields big-endian) claiming `dataBytes` of sound, followed by a hole
 // that makes the file `fileBytes` long without taking space on the disk.
 void writeAuHeader(const fs::path& path, uint32_t encoding, uint32_t rate, uint32_t channels, uint32_t dataBytes,
@@ -287,99 +246,101 @@ void writeAuHeader(const fs::path& path, uint32_t encoding, uint32_t rate, uint3
   std::string header;
   for (uint32_t field : {0x2e736e64u, 24u, dataBytes, encoding, rate, channels})
     for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(field >> shift));
-  std::ofstream(path, std::ios::binary) << header;
-  fs::resize_file(path, fileBytes);
+  spit(path, header);
+  extendWithHole(path, fileBytes);
 }
 
 constexpr uint32_t kPcm16 = 3, kPcm24 = 4;
-constexpr std::uintmax_t kFourGiB = 4ull << 30;
 
-double secondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Whatever a header claims, a cue decodes a bounded amount: formats it cannot play are refused
-// at the open, the rest are cut at 30 seconds or 2,880,000 samples, whichever comes first.
+// Whatever a header claims, a file decodes a bounded amount: a file over 64 MiB and formats a
+// cue cannot play are refused at the open, the rest are cut at 30 seconds or 2,880,000
+// samples, whichever comes first.
 TEST_F(SoundTest, AbsurdHeadersAreRefusedOrCut) {
   const struct {
     const char* what;
     uint32_t encoding, rate, channels;
+    std::uintmax_t fileBytes;
     size_t samples;  // what is kept; 0: refused
     int keptChannels;
   } cases[] = {
-      {"1024 channels at 384 kHz", kPcm24, 384000, 1024, 0, 0},
-      {"9 channels", kPcm16, 48000, 9, 0, 0},
-      {"384 kHz", kPcm16, 384000, 1, 0, 0},
-      {"500 Hz", kPcm16, 500, 1, 0, 0},
-      {"stereo at 48 kHz", kPcm16, 48000, 2, kMaxSoundSamples, 2},
-      {"mono at 22050 Hz, 24-bit", kPcm24, 22050, 1, 30 * 22050, 1},
-      {"8 channels at 192 kHz, mixed down", kPcm24, 192000, 8, kMaxSoundSamples / 8, 1},
+      {"1024 channels at 384 kHz", kPcm24, 384000, 1024, kMaxSoundFileBytes, 0, 0},
+      {"9 channels", kPcm16, 48000, 9, kMaxSoundFileBytes, 0, 0},
+      {"384 kHz", kPcm16, 384000, 1, kMaxSoundFileBytes, 0, 0},
+      {"500 Hz", kPcm16, 500, 1, kMaxSoundFileBytes, 0, 0},
+      {"stereo at 48 kHz", kPcm16, 48000, 2, kMaxSoundFileBytes, kMaxSoundSamples, 2},
+      {"stereo at 48 kHz, a byte over 64 MiB", kPcm16, 48000, 2, kMaxSoundFileBytes + 1, 0, 0},
+      {"stereo at 48 kHz, 4 GiB", kPcm16, 48000, 2, 4ull << 30, 0, 0},
+      {"mono at 22050 Hz, 24-bit", kPcm24, 22050, 1, kMaxSoundFileBytes, 30 * 22050, 1},
+      {"8 channels at 192 kHz, mixed down", kPcm24, 192000, 8, kMaxSoundFileBytes, kMaxSoundSamples / 8, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    writeAuHeader(dir / "giant.au", c.encoding, c.rate, c.channels, 0xFFFFFFFFu, kFourGiB);
+    writeAuHeader(dir / "giant.au", c.encoding, c.rate, c.channels, 0xFFFFFFFFu, c.fileBytes);
     DecodedSound sound;
-    bool decoded = false;
-    const double seconds = secondsOf([&] { decoded = decodeSoundFile((dir / "giant.au").c_str(), sound); });
-    EXPECT_EQ(decoded, c.samples > 0);
+    EXPECT_EQ(decodeSoundFile((dir / "giant.au").c_str(), sound), c.samples > 0);
     EXPECT_EQ(sound.samples.size(), c.samples);
     EXPECT_EQ(sound.channels, c.keptChannels);
-    EXPECT_LT(seconds, 5.0);
   }
 }
 
-// A cue spends about two milliseconds decoding (or what the first 65,536 samples take), however
-// long its file: a long one is decoded over several cues and sounds from the one at which it
-// is complete.
-TEST_F(SoundTest, LongFileDecodesOverSeveralCuesAFewMillisecondsEach) {
-  writeAuHeader(dir / "giant.au", kPcm16, 48000, 2, 0xFFFFFFFFu, kFourGiB);
-  SoundDecoder decoder;
-  ASSERT_TRUE(decoder.open((dir / "giant.au").c_str()));
-  int calls = 0;
-  double longest = 0;
-  bool complete = false;
-  while (!complete && calls < 10000) {
-    longest =
-        std::max(longest, secondsOf([&] { complete = decoder.decodeFor(std::chrono::milliseconds(2), 65536); }));
-    ++calls;
-  }
-  EXPECT_TRUE(complete);
-  EXPECT_GT(calls, 1);
-  // The split itself shows in the number of calls; the clock only catches a stall the size of
-  // the whole file, with room for a busy machine and a sanitizer build.
-  EXPECT_LT(longest, 0.25);
-
-  writeTone(dir / "ding.au", kLow, 0.3);
-  const ChildRun run = runChild(waveConfig(), [] {
-    openSound();
-    double slowest = 0;
-    for (int k = 0; k < 3; ++k) slowest = std::max(slowest, secondsOf([] { playCue("giant.au"); }));
-    playCue("ding.au");
-    pause(0.5);
-    std::exit(slowest < 0.25 ? 0 : 5);
-  });
-  EXPECT_EQ(run.exitStatus, 0) << "a cue of the long file took too long";
-  EXPECT_GT(run.recording.toneLevel(kLow, run.recording.onset() + 0.05, run.recording.onset() + 0.25), 0.05)
-      << "the cue after it was not heard";
+// What libsndfile's decoders print on standard error while `work` runs (libmpg123 warns about
+// a damaged MP3 stream unless told to keep quiet).
+template <typename Work>
+std::string standardErrorOf(const fs::path& scratch, Work work) {
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int file = open((scratch / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, 2);
+  close(file);
+  work();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  return slurp(scratch / "stderr");
 }
 
-// A named pipe or a device in place of a sound file is not waited on: the cue is silent.
-TEST_F(SoundTest, FileThatIsNotARegularFileIsSilent) {
-  ASSERT_EQ(mkfifo((dir / "pipe.au").c_str(), 0600), 0);
-  fs::create_symlink("/dev/ptmx", dir / "device.au");
-  for (const char* name : {"pipe.au", "device.au"}) {
-    SCOPED_TRACE(name);
+// A valid compressed file under a cue's name, followed by a hole that takes no disk space: up
+// to 64 MiB in all it decodes to its sound, larger it is refused before anything is read. A
+// long one is cut at 30 seconds. Nothing is printed, and through the output each plays.
+TEST_F(SoundTest, CompressedFilesWithHolesAndLongOnes) {
+  constexpr int kRate = 8000;  // cheap to encode and decode, even under valgrind
+  for (const SoundFormat& format : compressedFormats()) {
+    SCOPED_TRACE(format.name);
+    const fs::path tone = dir / "tone.au", holed = dir / "holed.au", huge = dir / "huge.au", longer = dir / "long.au";
+    if (!writeTone(tone, format.format, kRate, kLow, 0.5)) {
+      ADD_FAILURE() << "this libsndfile cannot write " << format.name;
+      continue;
+    }
+    fs::copy_file(tone, holed, fs::copy_options::overwrite_existing);
+    extendWithHole(holed, kMaxSoundFileBytes);
+    fs::copy_file(tone, huge, fs::copy_options::overwrite_existing);
+    extendWithHole(huge, 16ull << 30);
+    ASSERT_TRUE(writeTone(longer, format.format, kRate, kLow, 40));
+
     DecodedSound sound;
-    EXPECT_FALSE(decodeSoundFile((dir / name).c_str(), sound));
+    const std::string printed = standardErrorOf(dir, [&] {
+      ASSERT_TRUE(decodeSoundFile(holed.c_str(), sound));
+      EXPECT_EQ(sound.sampleRate, kRate);
+      EXPECT_NEAR(static_cast<double>(sound.samples.size()) / kRate, 0.5, 0.05);
+      EXPECT_FALSE(decodeSoundFile(huge.c_str(), sound));
+      ASSERT_TRUE(decodeSoundFile(longer.c_str(), sound));
+      EXPECT_EQ(sound.samples.size(), static_cast<size_t>(kMaxSoundSeconds * kRate));
+    });
+    EXPECT_EQ(printed, "");
+
+    closeSound();
+    ASSERT_TRUE(openLoopbackSound(kMixRate));
+    heard.mono.clear();
+    load({"holed.au", "huge.au", "long.au"});
+    cue("holed.au");
+    advance(0.6);
+    cue("huge.au");
+    advance(0.1);
+    cue("long.au");
+    advance(0.5);
+    EXPECT_GT(heard.toneLevel(kLow, 0.1, 0.4), kSounding);
+    EXPECT_LT(heard.toneLevel(kLow, 0.61, 0.7), kSilent) << "the refused file sounded";
+    EXPECT_GT(heard.toneLevel(kLow, 0.8, 1.2), kSounding);
   }
-  const Recording r = recordWave([] {
-    playCue("pipe.au");
-    playCue("device.au");
-    pause(0.3);
-  });
-  EXPECT_GT(r.rate, 0);
-  EXPECT_LT(r.peak(), 1e-4f);
 }
 }  // namespace
