@@ -3,6 +3,10 @@
 // GL underneath (WebGL has none of these).
 #include "backend.h"
 
+// GLES 2 has no double-precision types.
+typedef double GLdouble;
+typedef double GLclampd;
+
 #ifndef GL_FALSE
 #define GL_FALSE 0
 #endif
