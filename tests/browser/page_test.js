@@ -38,7 +38,7 @@ async function openPage(query = '') {
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   await page.setViewport({ width: 800, height: 1000, deviceScaleFactor: 1 });
   await page.goto(baseUrl + query);
-  await page.evaluate(() => window.vellomarReady);
+  await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
   return page;
 }
 
@@ -138,4 +138,91 @@ test('the scripted game passes through the native states and shows the native fr
     assert.ok(similarity >= leastSimilarity, `${name}: SSIM ${similarity} (pictures in ${scratch})`);
     assert.ok(counters <= 0.02, `${name}: the counters differ in ${counters} of their pixels`);
   }
+});
+
+// The one line the native game prints for a maze, or '' when it plays it (ended with Esc).
+function nativeVerdict(mazeText) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
+  for (const file of fs.readdirSync(runDir)) {
+    const from = path.join(runDir, file);
+    if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
+  }
+  fs.writeFileSync(path.join(folder, 'maze.txt'), mazeText);
+  try {
+    return execFileSync(path.join(root, 'build/vellomar'), [], { cwd: folder, timeout: 20000 }).toString().trim();
+  } catch (error) {
+    return error.stdout.toString().trim();
+  }
+}
+
+async function stateOf(page) {
+  return page.evaluate(() => window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()));
+}
+
+async function chooseMaze(page, name, text) {
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text);
+  await (await page.$('#maze-file')).uploadFile(file);
+}
+
+test('a maze from the file picker is played, and a refused one shows the game\'s line', async () => {
+  const page = await openPage();
+  const refused = '#####\n#...#\n#####\n';
+  const line = nativeVerdict(refused);
+  assert.match(line, /^Couldn't read file maze.txt: /);
+  await chooseMaze(page, 'no-start.txt', refused);
+  await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+  assert.strictEqual(await page.$eval('#message', (e) => e.textContent), `${line} (playing the shipped maze instead)`);
+  // The shipped maze plays on: the player stands on its start cell, (11, 11).
+  await page.waitForFunction(() => window.vellomarGame.started &&
+    window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 57.5 57.5 '),
+  { timeout: 30000 });
+
+  await chooseMaze(page, 'small.txt', '#####\n#...#\n#.X.#\n#...#\n#####\n');
+  await page.waitForFunction(() => window.vellomarGame.started &&
+    window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 12.5 12.5 '),
+  { timeout: 30000 });
+  assert.ok(await page.$eval('#message', (e) => e.hidden), 'no message for a maze the game plays');
+  await page.close();
+});
+
+test('a cue sounds; Esc ends the game with its counts, and it can be played again', async () => {
+  const page = await openPage('?test');
+  // Audio starts at the first key press, as browsers ask; the cues load then.
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => vellomarAudio.ready(), { timeout: 30000 });
+  await page.evaluate(() => {
+    const game = window.vellomarGame;
+    game._vellomarSeed(1);
+    game._vellomarDrawFrame();
+  });
+  // Straight ahead from the start until the wall at row 0 rings.
+  for (let i = 0; i < 60; ++i) {
+    await page.keyboard.press('i');
+    await page.evaluate(() => window.vellomarGame._vellomarRunTicks(1));
+  }
+  const audio = await page.evaluate(async () => {
+    const before = vellomarAudio.context().currentTime;
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return { log: vellomarAudio.log, state: vellomarAudio.context().state,
+             advanced: vellomarAudio.context().currentTime > before };
+  });
+  const ding = audio.log.find((cue) => cue.name === 'ding.au');
+  assert.ok(ding, `the wall's cue was asked for: ${JSON.stringify(audio.log)}`);
+  assert.ok(ding.started && ding.contextState === 'running', JSON.stringify(ding));
+  assert.ok(audio.state === 'running' && audio.advanced, 'the audio clock runs');
+
+  const counts = await page.evaluate(() => [window.vellomarGame._vellomarOrbsTaken(), window.vellomarGame._vellomarOttosTaken()]);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
+  assert.deepStrictEqual([await page.$eval('#end-orbs', (e) => Number(e.textContent)),
+                          await page.$eval('#end-ottos', (e) => Number(e.textContent))], counts);
+  await page.evaluate(() => { window.endedGame = window.vellomarGame; });
+  await page.click('#again');
+  await page.waitForSelector('#end[hidden]', { timeout: 10000 });
+  await page.waitForFunction(() => window.vellomarGame.started, { timeout: 30000 });
+  await page.evaluate(() => { window.vellomarGame._vellomarDrawFrame(); window.vellomarGame._vellomarRunTicks(1); });
+  assert.match(await stateOf(page), /^eye 57\.5 57\.5 5 heading 0 orbs 0 ottos 0 /);
+  assert.ok(await page.evaluate(() => window.vellomarGame !== window.endedGame), 'a new game');
+  await page.close();
 });

@@ -76,10 +76,12 @@ function startGame(mazeBytes, clearMessage = true) {
     playChirp: () => vellomarAudio.playChirp(),
   };
   current = module;
+  // The game's calls work once it has started (module.started); tests wait for that.
   window.vellomarGame = module;
-  return createVellomar(module).then(
-    () => { page.loading.hidden = true; canvas.focus(); return module; },
+  window.vellomarReady = createVellomar(module).then(
+    () => { page.loading.hidden = true; module.started = true; canvas.focus(); return module; },
     () => { page.loading.hidden = true; return module; });
+  return window.vellomarReady;
 }
 
 // A maze file from the picker or a drop. The game reads at most 1 MiB of it, so no more than a
@@ -112,4 +114,4 @@ window.addEventListener('error', (event) => {
   if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
 });
 
-window.vellomarReady = startGame(null);
+startGame(null);
