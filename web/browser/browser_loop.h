@@ -10,3 +10,7 @@ void runTicksNow(int n, void (*afterEach)());
 
 // Draws one frame now.
 void drawFrameNow();
+
+// How many frames the loop has drawn, and how many timer callbacks (game ticks) it has run.
+long browserFramesDrawn();
+long browserTimersRun();

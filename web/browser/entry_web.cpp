@@ -27,6 +27,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int vellomarOrbsTaken() { return orbCounter.getOrbs(); }
 EMSCRIPTEN_KEEPALIVE int vellomarOttosTaken() { return ottoCounter.getOttos(); }
 EMSCRIPTEN_KEEPALIVE void vellomarStop() { stopBrowserLoop(); }
+EMSCRIPTEN_KEEPALIVE double vellomarFramesDrawn() { return static_cast<double>(browserFramesDrawn()); }
+EMSCRIPTEN_KEEPALIVE double vellomarTicksRun() { return static_cast<double>(browserTimersRun()); }
 
 EMSCRIPTEN_KEEPALIVE void vellomarSeed(unsigned int seed) { seedGameRandom(seed); }
 EMSCRIPTEN_KEEPALIVE void vellomarDrawFrame() { drawFrameNow(); }

@@ -12,6 +12,7 @@
 
 #include "browser_loop.h"
 #include "legacy.h"
+#include "state.h"
 
 namespace {
 constexpr double kMostGameTimePerFrame = 100.0;  // milliseconds: at 5 ms a tick, 20 ticks
@@ -33,6 +34,7 @@ double gameClock = 0;  // milliseconds of game time since the start
 double lastFrameAt = -1;
 bool manualPacing = false;
 bool stopped = false;
+long framesDrawn = 0, timersRun = 0;
 
 // Runs the earliest timer if it is due by `until`; false when none is.
 bool runDueTimer(double until) {
@@ -44,6 +46,7 @@ bool runDueTimer(double until) {
   const Timer timer = *earliest;
   timers.erase(earliest);
   gameClock = std::max(gameClock, timer.due);
+  ++timersRun;
   timer.callback(timer.value);
   return true;
 }
@@ -57,7 +60,10 @@ void animationFrame() {
   while (runDueTimer(until)) {
   }
   gameClock = until;
-  if (displayCallback) displayCallback();
+  if (displayCallback) {
+    ++framesDrawn;
+    displayCallback();
+  }
 }
 
 // The game's keys: letters as typed, and Esc. Whatever else is pressed stays the page's.
@@ -118,7 +124,8 @@ void vglutMainLoop() {
   emscripten_set_main_loop(animationFrame, 0, 1);
 }
 
-void vglutSwapBuffers() {}  // the browser shows the canvas when the animation frame ends
+// The browser shows the canvas when the animation frame ends.
+void vglutSwapBuffers() { flushDrawing(); }
 void vglutPostRedisplay() {}
 
 // ---- For the page and its tests (browser_loop.h) ----
@@ -142,3 +149,6 @@ void runTicksNow(int n, void (*afterEach)()) {
 void drawFrameNow() {
   if (!stopped && displayCallback) displayCallback();
 }
+
+long browserFramesDrawn() { return framesDrawn; }
+long browserTimersRun() { return timersRun; }

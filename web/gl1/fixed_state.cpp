@@ -69,17 +69,21 @@ void vglRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { multiplyCurren
 void vglScalef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent(scaling(x, y, z)); }
 
 void vglEnable(GLenum cap) {
-  if (bool* flag = switchFor(cap))
+  if (bool* flag = switchFor(cap)) {
     *flag = true;
-  else if (cap == GL_DEPTH_TEST || cap == GL_CULL_FACE)
+  } else if (cap == GL_DEPTH_TEST || cap == GL_CULL_FACE) {
+    flushDrawing();
     glEnable(cap);
+  }
 }
 
 void vglDisable(GLenum cap) {
-  if (bool* flag = switchFor(cap))
+  if (bool* flag = switchFor(cap)) {
     *flag = false;
-  else if (cap == GL_DEPTH_TEST || cap == GL_CULL_FACE)
+  } else if (cap == GL_DEPTH_TEST || cap == GL_CULL_FACE) {
+    flushDrawing();
     glDisable(cap);
+  }
 }
 
 GLboolean vglIsEnabled(GLenum cap) {
@@ -87,7 +91,10 @@ GLboolean vglIsEnabled(GLenum cap) {
   return glIsEnabled(cap);
 }
 
-void vglCullFace(GLenum mode) { glCullFace(mode); }
+void vglCullFace(GLenum mode) {
+  flushDrawing();
+  glCullFace(mode);
+}
 void vglShadeModel(GLenum) {}  // always smooth
 void vglHint(GLenum, GLenum) {}
 
@@ -149,23 +156,42 @@ void vglPopAttrib() {
   pushedTexCoords.pop_back();
 }
 
-// ---- Straight to the real GL ----
+// ---- Straight to the real GL, after the batch that was drawn in the state before ----
 
 void vglGenTextures(GLsizei n, GLuint* textures) { glGenTextures(n, textures); }
-void vglBindTexture(GLenum target, GLuint texture) { glBindTexture(target, texture); }
-void vglTexParameteri(GLenum target, GLenum pname, GLint param) { glTexParameteri(target, pname, param); }
+void vglBindTexture(GLenum target, GLuint texture) {
+  flushDrawing();
+  glBindTexture(target, texture);
+}
+void vglTexParameteri(GLenum target, GLenum pname, GLint param) {
+  flushDrawing();
+  glTexParameteri(target, pname, param);
+}
 void vglTexEnvf(GLenum, GLenum, GLfloat) {}  // always modulate
 void vglTexEnvi(GLenum, GLenum, GLint) {}
 void vglTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                    GLenum format, GLenum type, const GLvoid* pixels) {
+  flushDrawing();
   glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 void vglPixelStorei(GLenum pname, GLint param) { glPixelStorei(pname, param); }
-void vglClear(GLbitfield mask) { glClear(mask); }
+void vglClear(GLbitfield mask) {
+  flushDrawing();
+  glClear(mask);
+}
 void vglClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { glClearColor(r, g, b, a); }
-void vglViewport(GLint x, GLint y, GLsizei width, GLsizei height) { glViewport(x, y, width, height); }
-void vglFlush() { glFlush(); }
-void vglFinish() { glFinish(); }
+void vglViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  flushDrawing();
+  glViewport(x, y, width, height);
+}
+void vglFlush() {
+  flushDrawing();
+  glFlush();
+}
+void vglFinish() {
+  flushDrawing();
+  glFinish();
+}
 void vglReadBuffer(GLenum mode) {
 #ifdef __EMSCRIPTEN__
   (void)mode;
@@ -174,6 +200,7 @@ void vglReadBuffer(GLenum mode) {
 #endif
 }
 void vglReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels) {
+  flushDrawing();
   glReadPixels(x, y, width, height, format, type, pixels);
 }
 GLenum vglGetError() { return glGetError(); }

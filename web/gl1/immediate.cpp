@@ -1,6 +1,6 @@
 // glBegin/glEnd and display lists. Every primitive is turned into plain triangles or lines as it
-// ends (a polygon into a fan from its first corner, as GL draws it); a display list keeps its
-// vertices in one buffer of the real GL, so that calling it is a single draw.
+// ends (a polygon into a fan from its first corner, as GL draws it); a display list keeps those
+// vertices, so that calling it hands them to the batch at once.
 #include "legacy.h"
 
 #include <cstddef>
@@ -73,12 +73,7 @@ void appendPieces(GLenum mode, const std::vector<Vertex>& v, std::vector<Vertex>
   }
 }
 
-void drawNow(GLenum mode, const std::vector<Vertex>& pieces) {
-  static Mesh stream;
-  if (pieces.empty()) return;
-  uploadMesh(stream, mode, pieces);
-  drawMesh(stream);
-}
+void drawNow(GLenum mode, const std::vector<Vertex>& pieces) { drawVertices(mode, pieces.data(), pieces.size()); }
 }  // namespace
 
 void vglBegin(GLenum mode) {
@@ -162,12 +157,9 @@ void vglEndList() {
   if (!compiling) return;
   compiling = false;
   DisplayList& list = lists[compilingName];
-  Mesh triangles = list.triangles, lines = list.lines;
   list = compiledAttributes;
-  list.triangles = triangles;
-  list.lines = lines;
-  uploadMesh(list.triangles, GL_TRIANGLES, compiledTriangles);
-  uploadMesh(list.lines, GL_LINES, compiledLines);
+  list.triangles = {GL_TRIANGLES, compiledTriangles};
+  list.lines = {GL_LINES, compiledLines};
 }
 
 void vglCallList(GLuint name) {
@@ -184,10 +176,6 @@ void vglCallList(GLuint name) {
 
 void vglDeleteLists(GLuint first, GLsizei range) {
   for (GLsizei i = 0; i < range; ++i) {
-    const auto found = lists.find(first + static_cast<GLuint>(i));
-    if (found == lists.end()) continue;
-    glDeleteBuffers(1, &found->second.triangles.buffer);
-    glDeleteBuffers(1, &found->second.lines.buffer);
-    lists.erase(found);
+    lists.erase(first + static_cast<GLuint>(i));
   }
 }

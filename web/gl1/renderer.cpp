@@ -3,6 +3,7 @@
 // fog on the eye distance, and one user clip plane.
 #include <cstddef>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "state.h"
@@ -174,52 +175,113 @@ void setInt(Uniform which, int v) {
 }
 }  // namespace
 
-void uploadMesh(Mesh& mesh, GLenum mode, const std::vector<Vertex>& vertices) {
-  Program& p = program();
-  if (mesh.buffer == 0) glGenBuffers(1, &mesh.buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-  p.boundBuffer = 0;  // the attribute pointers still point into the previous buffer
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_STATIC_DRAW);
-  mesh.mode = mode;
-  mesh.count = static_cast<GLsizei>(vertices.size());
+namespace {
+// Everything but the modelview matrix that a draw depends on; draws with equal states join one
+// batch. Parts that do not count in a state (the light when lighting is off) are left zero.
+struct BatchState {
+  float mode = 0;
+  float lighting = 0, light0 = 0, normalize = 0, texturing = 0, fog = 0, clipping = 0;
+  float lightEye[4] = {}, lightDiffuse[4] = {}, diffuse[4] = {}, color[4] = {};
+  float fogStart = 0, fogEnd = 0, fogColor[4] = {}, clipPlane[4] = {};
+  float projection[16] = {};
+};
+
+BatchState stateNow(GLenum mode) {
+  const FixedState& s = fixedState();
+  BatchState b;
+  b.mode = static_cast<float>(mode);
+  b.lighting = s.lighting;
+  if (s.lighting) {
+    b.light0 = s.light0;
+    b.normalize = s.normalize;
+    std::copy(s.lightEyePosition.begin(), s.lightEyePosition.end(), b.lightEye);
+    std::copy(s.lightDiffuse.begin(), s.lightDiffuse.end(), b.lightDiffuse);
+    std::copy(s.materialDiffuse.begin(), s.materialDiffuse.end(), b.diffuse);
+  } else {
+    std::copy(s.color.begin(), s.color.end(), b.color);
+  }
+  b.texturing = s.texturing;
+  b.fog = s.fog;
+  if (s.fog) {
+    b.fogStart = s.fogStart;
+    b.fogEnd = s.fogEnd;
+    std::copy(s.fogColor.begin(), s.fogColor.end(), b.fogColor);
+  }
+  b.clipping = s.clipPlane0;
+  if (s.clipPlane0) std::copy(s.clipEyePlane.begin(), s.clipEyePlane.end(), b.clipPlane);
+  std::copy(s.projection.back().begin(), s.projection.back().end(), b.projection);
+  return b;
 }
 
-void drawMesh(const Mesh& mesh) {
-  if (mesh.count == 0) return;
+BatchState batchState;
+std::vector<Vertex> batch;
+GLuint streamBuffer = 0;
+const Matrix kIdentity = identityMatrix();
+const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+}  // namespace
+
+void flushDrawing() {
+  if (batch.empty()) return;
   Program& p = program();
-  const FixedState& s = fixedState();
-  const Matrix& mv = s.modelview.back();
-  setMatrix4(kModelView, mv.data());
-  setMatrix4(kProjection, s.projection.back().data());
-  setInt(kLighting, s.lighting);
-  if (s.lighting) {
-    setInt(kLight0, s.light0);
-    setInt(kNormalize, s.normalize);
-    setMatrix3(kNormalMatrix, normalMatrix(mv).data());
-    setVector4(kLightEye, s.lightEyePosition.data());
-    setVector4(kLightDiffuse, s.lightDiffuse.data());
-    setVector4(kDiffuse, s.materialDiffuse.data());
+  const BatchState& b = batchState;
+  // The vertices are in eye coordinates already.
+  setMatrix4(kModelView, kIdentity.data());
+  setMatrix4(kProjection, b.projection);
+  setInt(kLighting, b.lighting != 0);
+  if (b.lighting != 0) {
+    setInt(kLight0, b.light0 != 0);
+    setInt(kNormalize, b.normalize != 0);
+    setMatrix3(kNormalMatrix, kIdentity3);
+    setVector4(kLightEye, b.lightEye);
+    setVector4(kLightDiffuse, b.lightDiffuse);
+    setVector4(kDiffuse, b.diffuse);
   } else {
-    setVector4(kColor, s.color.data());
+    setVector4(kColor, b.color);
   }
-  setInt(kTexturing, s.texturing);
-  if (s.texturing) setInt(kTexture, 0);
-  setInt(kFog, s.fog);
-  if (s.fog) {
-    setFloat(kFogStart, s.fogStart);
-    setFloat(kFogEnd, s.fogEnd);
-    setVector4(kFogColor, s.fogColor.data());
+  setInt(kTexturing, b.texturing != 0);
+  if (b.texturing != 0) setInt(kTexture, 0);
+  setInt(kFog, b.fog != 0);
+  if (b.fog != 0) {
+    setFloat(kFogStart, b.fogStart);
+    setFloat(kFogEnd, b.fogEnd);
+    setVector4(kFogColor, b.fogColor);
   }
-  setInt(kClipping, s.clipPlane0);
-  if (s.clipPlane0) setVector4(kClipPlane, s.clipEyePlane.data());
-  if (p.boundBuffer != mesh.buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+  setInt(kClipping, b.clipping != 0);
+  if (b.clipping != 0) setVector4(kClipPlane, b.clipPlane);
+  if (streamBuffer == 0) glGenBuffers(1, &streamBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(), GL_STREAM_DRAW);
+  if (p.boundBuffer != streamBuffer) {
     const GLsizei stride = sizeof(Vertex);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
-    p.boundBuffer = mesh.buffer;
+    p.boundBuffer = streamBuffer;
   }
-  glDrawArrays(mesh.mode, 0, mesh.count);
+  glDrawArrays(static_cast<GLenum>(b.mode), 0, static_cast<GLsizei>(batch.size()));
+  batch.clear();
 }
+
+void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
+  if (count == 0) return;
+  const BatchState now = stateNow(mode);
+  if (!batch.empty() && std::memcmp(&now, &batchState, sizeof now) != 0) flushDrawing();
+  batchState = now;
+  const FixedState& s = fixedState();
+  const Matrix& m = s.modelview.back();
+  const bool lit = s.lighting;
+  const std::array<float, 9> n = lit ? normalMatrix(m) : std::array<float, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    const float* p = v.position;
+    Vertex eye;
+    for (int r = 0; r < 3; ++r) eye.position[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+    const float* q = v.normal;
+    for (int r = 0; r < 3; ++r) eye.normal[r] = lit ? n[r] * q[0] + n[3 + r] * q[1] + n[6 + r] * q[2] : q[r];
+    eye.texCoord[0] = v.texCoord[0];
+    eye.texCoord[1] = v.texCoord[1];
+    batch.push_back(eye);
+  }
+}
+
+void drawMesh(const Mesh& mesh) { drawVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }

@@ -1,5 +1,5 @@
 // The four GLUT solids the game draws, tessellated the way GLUT tessellates them (rings of
-// slices and stacks), made once per size and kept in buffers of the real GL.
+// slices and stacks), made once per size and kept.
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -139,10 +139,10 @@ void drawSolid(Kind kind, double a, double b, int c, int d) {
   if (found == made.end()) {
     Mesh mesh;
     switch (kind) {
-      case kSphere: uploadMesh(mesh, GL_TRIANGLES, solidSphere(a, c, d)); break;
-      case kWireSphere: uploadMesh(mesh, GL_LINES, wireSphere(a, c, d)); break;
-      case kTorus: uploadMesh(mesh, GL_TRIANGLES, solidTorus(a, b, c, d)); break;
-      case kCone: uploadMesh(mesh, GL_TRIANGLES, solidCone(a, b, c, d)); break;
+      case kSphere: mesh = {GL_TRIANGLES, solidSphere(a, c, d)}; break;
+      case kWireSphere: mesh = {GL_LINES, wireSphere(a, c, d)}; break;
+      case kTorus: mesh = {GL_TRIANGLES, solidTorus(a, b, c, d)}; break;
+      case kCone: mesh = {GL_TRIANGLES, solidCone(a, b, c, d)}; break;
     }
     found = made.emplace(key, mesh).first;
   }

@@ -1,7 +1,10 @@
 #pragma once
 // The fixed-function state the layer emulates, and the one way it draws: a mesh of vertices
-// with the state as it stands at the call.
+// with the state as it stands at the call. Draws are gathered, already in eye coordinates, into
+// one batch for as long as nothing else changes, and sent to the real GL as a single draw: a
+// frame of a few hundred elements costs the browser a few dozen draws.
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "backend.h"
@@ -13,15 +16,11 @@ struct Vertex {
   float texCoord[2];
 };
 
-// Vertices in a buffer of the real GL, drawn as one primitive kind (triangles or lines).
+// Vertices drawn as one primitive kind: independent triangles or line segments.
 struct Mesh {
-  GLuint buffer = 0;
   GLenum mode = GL_TRIANGLES;
-  GLsizei count = 0;
+  std::vector<Vertex> vertices;
 };
-
-// Uploads vertices into a new buffer (or into `mesh`'s own when it has one).
-void uploadMesh(Mesh& mesh, GLenum mode, const std::vector<Vertex>& vertices);
 
 struct FixedState {
   std::vector<Matrix> modelview{identityMatrix()}, projection{identityMatrix()};
@@ -46,3 +45,8 @@ Matrix& currentMatrix();
 
 // Draws a mesh with the fixed-function state as it is now.
 void drawMesh(const Mesh& mesh);
+void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count);
+
+// Sends the batch gathered so far. Called before anything of the real GL changes that the batch
+// depends on (textures, depth test, culling), and before the picture is cleared, read or shown.
+void flushDrawing();

@@ -80,9 +80,7 @@ void vglutStrokeCharacter(void*, int character) {
   static std::map<int, Mesh> meshes;
   auto found = meshes.find(character);
   if (found == meshes.end()) {
-    Mesh mesh;
-    uploadMesh(mesh, GL_LINES, segmentsOf(glyphOf(character)));
-    found = meshes.emplace(character, mesh).first;
+    found = meshes.emplace(character, Mesh{GL_LINES, segmentsOf(glyphOf(character))}).first;
   }
   drawMesh(found->second);
   vglTranslatef(glyphOf(character).advance, 0, 0);

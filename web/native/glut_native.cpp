@@ -1,6 +1,8 @@
-// The layer's GLUT natively: window, callbacks and timers are freeglut's; swapping the buffers
-// is too, since the layer draws every call as it comes.
+// The layer's GLUT natively: window, callbacks, timers and the swap are freeglut's; the layer
+// sends what it has gathered before the swap.
 #include <GL/freeglut.h>
+
+void flushDrawing();
 
 void vglutInit(int* argc, char** argv) { glutInit(argc, argv); }
 void vglutInitWindowSize(int width, int height) { glutInitWindowSize(width, height); }
@@ -13,5 +15,8 @@ void vglutIdleFunc(void (*callback)()) { glutIdleFunc(callback); }
 void vglutKeyboardFunc(void (*callback)(unsigned char, int, int)) { glutKeyboardFunc(callback); }
 void vglutTimerFunc(unsigned int ms, void (*callback)(int), int value) { glutTimerFunc(ms, callback, value); }
 void vglutMainLoop() { glutMainLoop(); }
-void vglutSwapBuffers() { glutSwapBuffers(); }
+void vglutSwapBuffers() {
+  flushDrawing();
+  glutSwapBuffers();
+}
 void vglutPostRedisplay() { glutPostRedisplay(); }
