@@ -3,13 +3,16 @@
 // started), frames per second against the browser's 60 animation frames, and ticks per second
 // of game time against the game's 200. A benchmark, not a test: it checks nothing.
 //
-//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS]
+//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG]
+//
+// With PNG it also saves a picture of the page, textures on, as the README shows it.
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
 
 const seconds = Number(process.argv[2] || 5);
+const screenshot = process.argv[3];
 const pageDir = path.resolve(__dirname, '../../build-web/page');
 
 async function measure(page, label, keepTurning) {
@@ -53,6 +56,12 @@ async function measure(page, label, keepTurning) {
     const load = await page.evaluate(() => window.vellomarGame.startedAt);
     console.log(`Page load until the game has started: ${(load / 1000).toFixed(2)} s`);
     await page.keyboard.press('t');
+    if (screenshot) {
+      for (let i = 0; i < 8; ++i) await page.keyboard.press('j');
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const box = await (await page.$('main')).boundingBox();
+      await page.screenshot({ path: screenshot, clip: { x: box.x, y: box.y, width: box.width, height: Math.min(box.height, 880) } });
+    }
     await page.keyboard.press('f');
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await measure(page, 'First person, textures and fog', false);
