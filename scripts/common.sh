@@ -133,7 +133,7 @@ VELLOMAR_WEB_PACKAGES=(emscripten chromium sox)
 ensure_web_packages() {
   local missing=() p
   for p in "${VELLOMAR_WEB_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    package_installed "$p" || missing+=("$p")
   done
   command -v npm >/dev/null || missing+=(npm)
   [ ${#missing[@]} -eq 0 ] && return 0
