@@ -121,3 +121,48 @@ ensure_display() {
   echo "Could not start a virtual X display (Xvfb)" >&2
   return 1
 }
+
+# ---- The browser build (scripts/play-web and the browser tests) ----
+
+# Debian packages for building the page and testing it in a real browser, apart from the rest.
+# (emscripten brings Node.js; npm is Debian's only where no npm is installed already, since a
+# Node.js from elsewhere carries its own.)
+VELLOMAR_WEB_PACKAGES=(emscripten chromium sox)
+
+# Installs whichever of the browser build's packages are missing.
+ensure_web_packages() {
+  local missing=() p
+  for p in "${VELLOMAR_WEB_PACKAGES[@]}"; do
+    package_installed "$p" || missing+=("$p")
+  done
+  command -v npm >/dev/null || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Builds the page (the game through web/'s GL layer, with Debian's Emscripten) into
+# build-web/page/. emcc's optimizer needs the system's node modules on NODE_PATH.
+build_web_page() {
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  local dir="$VELLOMAR_ROOT/build-web"
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    emcmake cmake -S "$VELLOMAR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+# puppeteer-core for the browser tests, from npm into build/browser-node/ by the lock file in
+# tests/browser/ (again only when the lock file changes).
+ensure_browser_node_modules() {
+  local dir="$VELLOMAR_ROOT/build/browser-node" lock="$VELLOMAR_ROOT/tests/browser/package-lock.json"
+  if [ -d "$dir/node_modules/puppeteer-core" ] && cmp -s "$lock" "$dir/package-lock.json"; then
+    return 0
+  fi
+  mkdir -p "$dir"
+  cp "$VELLOMAR_ROOT/tests/browser/package.json" "$lock" "$dir/"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}

@@ -1,0 +1,73 @@
+// The page's pace in headless Chromium on SwiftShader: the shipped maze in first person with
+// textures and fog, standing and turning. Prints the load time of the page (until the game has
+// started), frames per second against the browser's 60 animation frames, and ticks per second
+// of game time against the game's 200. A benchmark, not a test: it checks nothing.
+//
+//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG]
+//
+// With PNG it also saves a picture of the page, textures on, as the README shows it.
+'use strict';
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../web/serve.js');
+
+const seconds = Number(process.argv[2] || 5);
+const screenshot = process.argv[3];
+const pageDir = path.resolve(__dirname, '../../build-web/page');
+
+async function measure(page, label, keepTurning) {
+  const counts = () => page.evaluate(() => ({
+    frames: window.vellomarGame._vellomarFramesDrawn(), ticks: window.vellomarGame._vellomarTicksRun(),
+    at: performance.now(),
+    animationFrames: window.animationFrames,
+  }));
+  const before = await counts();
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (keepTurning) await page.keyboard.press('l');
+    await new Promise((resolve) => setTimeout(resolve, keepTurning ? 20 : 200));
+  }
+  const after = await counts();
+  const span = (after.at - before.at) / 1000;
+  const fps = (after.frames - before.frames) / span, ticks = (after.ticks - before.ticks) / span;
+  const raf = (after.animationFrames - before.animationFrames) / span;
+  console.log(`${label.padEnd(30)} ${fps.toFixed(1)} frames/s (${(100 * fps / 60).toFixed(0)} % of 60; ` +
+              `the browser gave ${raf.toFixed(1)} animation frames/s), ${ticks.toFixed(0)} ticks/s ` +
+              `(${(100 * ticks / 200).toFixed(0)} % of 200)`);
+}
+
+(async () => {
+  const server = await serve(pageDir);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 1000, deviceScaleFactor: 1 });
+    // Every animation frame the browser offers, counted beside the game's own.
+    await page.evaluateOnNewDocument(() => {
+      window.animationFrames = 0;
+      const count = () => { ++window.animationFrames; requestAnimationFrame(count); };
+      requestAnimationFrame(count);
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 60000 });
+    const load = await page.evaluate(() => window.vellomarGame.startedAt);
+    console.log(`Page load until the game has started: ${(load / 1000).toFixed(2)} s`);
+    await page.keyboard.press('t');
+    if (screenshot) {
+      for (let i = 0; i < 8; ++i) await page.keyboard.press('j');
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const box = await (await page.$('main')).boundingBox();
+      await page.screenshot({ path: screenshot, clip: { x: box.x, y: box.y, width: box.width, height: Math.min(box.height, 880) } });
+    }
+    await page.keyboard.press('f');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await measure(page, 'First person, textures and fog', false);
+    await measure(page, 'The same, turning', true);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})();

@@ -1,0 +1,228 @@
+// The browser page in Debian's Chromium (headless, WebGL on SwiftShader), driven by
+// puppeteer-core, held to the native game: the same script of keys and ticks gives the same
+// states tick by tick and the same pictures; a refused maze shows the game's line; a cue sounds;
+// Esc ends the game with its counts, and the game can be played again.
+//
+// Run by scripts/test: node --test tests/browser/ (NODE_PATH holding puppeteer-core), with the
+// page built in build-web/page and the native programs in build/.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../web/serve.js');
+const { countersRect, readPpm, ssim, differingShare } = require('./frame_compare.js');
+
+const root = path.resolve(__dirname, '../..');
+const pageDir = path.join(root, 'build-web/page');
+const runDir = path.join(root, 'build/run');
+const scenario = path.join(root, 'tests/web/scenario.txt');
+const leastSimilarity = 0.99;
+
+let server, browser, baseUrl, scratch;
+
+// The native players' shots and states for the scenario: fixed-function GL (the native game's
+// own pictures) and the GL layer (the same font as the page, for the counters).
+function playNatively(build) {
+  const out = path.join(scratch, build);
+  fs.mkdirSync(out);
+  execFileSync(path.join(root, `build/tests/scenario_player_${build}`), [scenario, out], { cwd: runDir });
+  return out;
+}
+
+async function openPage(query = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.setViewport({ width: 800, height: 1000, deviceScaleFactor: 1 });
+  await page.goto(baseUrl + query);
+  await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
+  return page;
+}
+
+// A screenshot of the canvas as RGB bytes, top row first, decoded by the browser itself.
+async function canvasShot(page, savePath) {
+  const png = await (await page.$('#canvas')).screenshot({ encoding: 'base64' });
+  if (savePath) fs.writeFileSync(savePath, Buffer.from(png, 'base64'));
+  const rgb = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, image.width, image.height).data;
+    let out = '';
+    for (let i = 0; i < rgba.length; i += 4) out += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: image.width, height: image.height, rgb: btoa(out) };
+  }, png);
+  return { width: rgb.width, height: rgb.height, rgb: Buffer.from(rgb.rgb, 'base64') };
+}
+
+// Plays the scenario in the page: keys as real key presses, ticks and frames through the module.
+async function playInPage(page) {
+  const shots = {};
+  let states = '';
+  await page.evaluate(() => window.vellomarGame._vellomarSeed(1));
+  const words = fs.readFileSync(scenario, 'utf8').split(/\s+/).filter(Boolean);
+  const ticks = (n) => page.evaluate((count) => {
+    const game = window.vellomarGame;
+    return game.UTF8ToString(game._vellomarRunTicks(count));
+  }, n);
+  for (const word of words) {
+    let m;
+    if (word.startsWith('seed=')) continue;
+    if ((m = word.match(/^key=(.)$/))) {
+      await page.keyboard.press(m[1]);
+    } else if ((m = word.match(/^press=(.)\*(\d+)$/))) {
+      for (let i = 0; i < Number(m[2]); ++i) {
+        await page.keyboard.press(m[1]);
+        states += await ticks(1);
+      }
+    } else if ((m = word.match(/^tick(?:\*(\d+))?$/))) {
+      states += await ticks(Number(m[1] || 1));
+    } else if (word === 'frame') {
+      await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
+    } else if ((m = word.match(/^shot=(.+)$/))) {
+      shots[m[1]] = await canvasShot(page, path.join(scratch, `browser-${m[1]}.png`));
+    } else {
+      throw new Error(`unknown word in the scenario: ${word}`);
+    }
+  }
+  return { shots, states };
+}
+
+test.before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-browser-'));
+  server = await serve(pageDir);
+  baseUrl = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+           '--autoplay-policy=no-user-gesture-required', '--disable-gpu-vsync'],
+  });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  // Kept when a test failed, for a look at the pictures.
+  if (!process.exitCode) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+test('the scripted game passes through the native states and shows the native frames', async () => {
+  const fixed = playNatively('fixed');
+  const layer = playNatively('gl1');
+  const page = await openPage('?test');
+  const { shots, states } = await playInPage(page);
+  await page.close();
+
+  const nativeStates = fs.readFileSync(path.join(fixed, 'states.txt'), 'utf8').split('\n');
+  const browserStates = states.split('\n');
+  assert.ok(nativeStates.length > 300, 'several hundred ticks');
+  for (let i = 0; i < nativeStates.length; ++i) {
+    assert.strictEqual(browserStates[i], nativeStates[i], `tick ${i + 1}`);
+  }
+  assert.match(nativeStates[nativeStates.length - 2], /orbs 1 /, 'the scenario takes an orb');
+
+  for (const [name, shot] of Object.entries(shots)) {
+    const similarity = ssim(readPpm(path.join(fixed, `${name}.ppm`)), shot, countersRect);
+    // The counters in the layer's font: as the native build on the layer draws them.
+    const counters = differingShare(readPpm(path.join(layer, `${name}.ppm`)), shot, countersRect, 8, true);
+    console.log(`${name.padEnd(9)} SSIM ${similarity.toFixed(4)}; counters: ${(100 * counters).toFixed(2)} % of pixels differ`);
+    if (process.env.VELLOMAR_KEEP_SHOTS) fs.copyFileSync(path.join(scratch, `browser-${name}.png`), path.join(process.env.VELLOMAR_KEEP_SHOTS, `${name}.png`));
+    if (similarity < leastSimilarity || counters > 0.02) process.exitCode = 1;
+    assert.ok(similarity >= leastSimilarity, `${name}: SSIM ${similarity} (pictures in ${scratch})`);
+    assert.ok(counters <= 0.02, `${name}: the counters differ in ${counters} of their pixels`);
+  }
+});
+
+// The one line the native game prints for a maze, or '' when it plays it (ended with Esc).
+function nativeVerdict(mazeText) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
+  for (const file of fs.readdirSync(runDir)) {
+    const from = path.join(runDir, file);
+    if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
+  }
+  fs.writeFileSync(path.join(folder, 'maze.txt'), mazeText);
+  try {
+    return execFileSync(path.join(root, 'build/vellomar'), [], { cwd: folder, timeout: 20000 }).toString().trim();
+  } catch (error) {
+    return error.stdout.toString().trim();
+  }
+}
+
+async function stateOf(page) {
+  return page.evaluate(() => window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()));
+}
+
+async function chooseMaze(page, name, text) {
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, text);
+  await (await page.$('#maze-file')).uploadFile(file);
+}
+
+test('a maze from the file picker is played, and a refused one shows the game\'s line', async () => {
+  const page = await openPage();
+  const refused = '#####\n#...#\n#####\n';
+  const line = nativeVerdict(refused);
+  assert.match(line, /^Couldn't read file maze.txt: /);
+  await chooseMaze(page, 'no-start.txt', refused);
+  await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+  assert.strictEqual(await page.$eval('#message', (e) => e.textContent), `${line} (playing the shipped maze instead)`);
+  // The shipped maze plays on: the player stands on its start cell, (11, 11).
+  await page.waitForFunction(() => window.vellomarGame.started &&
+    window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 57.5 57.5 '),
+  { timeout: 30000 });
+
+  await chooseMaze(page, 'small.txt', '#####\n#...#\n#.X.#\n#...#\n#####\n');
+  await page.waitForFunction(() => window.vellomarGame.started &&
+    window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 12.5 12.5 '),
+  { timeout: 30000 });
+  assert.ok(await page.$eval('#message', (e) => e.hidden), 'no message for a maze the game plays');
+  await page.close();
+});
+
+test('a cue sounds; Esc ends the game with its counts, and it can be played again', async () => {
+  const page = await openPage('?test');
+  // Audio starts at the first key press, as browsers ask; the cues load then.
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => vellomarAudio.ready(), { timeout: 30000 });
+  await page.evaluate(() => {
+    const game = window.vellomarGame;
+    game._vellomarSeed(1);
+    game._vellomarDrawFrame();
+  });
+  // Straight ahead from the start until the wall at row 0 rings.
+  for (let i = 0; i < 60; ++i) {
+    await page.keyboard.press('i');
+    await page.evaluate(() => window.vellomarGame._vellomarRunTicks(1));
+  }
+  const audio = await page.evaluate(async () => {
+    const before = vellomarAudio.context().currentTime;
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return { log: vellomarAudio.log, state: vellomarAudio.context().state,
+             advanced: vellomarAudio.context().currentTime > before };
+  });
+  const ding = audio.log.find((cue) => cue.name === 'ding.au');
+  assert.ok(ding, `the wall's cue was asked for: ${JSON.stringify(audio.log)}`);
+  assert.ok(ding.started && ding.contextState === 'running', JSON.stringify(ding));
+  assert.ok(audio.state === 'running' && audio.advanced, 'the audio clock runs');
+
+  const counts = await page.evaluate(() => [window.vellomarGame._vellomarOrbsTaken(), window.vellomarGame._vellomarOttosTaken()]);
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
+  assert.deepStrictEqual([await page.$eval('#end-orbs', (e) => Number(e.textContent)),
+                          await page.$eval('#end-ottos', (e) => Number(e.textContent))], counts);
+  await page.evaluate(() => { window.endedGame = window.vellomarGame; });
+  await page.click('#again');
+  await page.waitForSelector('#end[hidden]', { timeout: 10000 });
+  await page.waitForFunction(() => window.vellomarGame.started, { timeout: 30000 });
+  await page.evaluate(() => { window.vellomarGame._vellomarDrawFrame(); window.vellomarGame._vellomarRunTicks(1); });
+  assert.match(await stateOf(page), /^eye 57\.5 57\.5 5 heading 0 orbs 0 ottos 0 /);
+  assert.ok(await page.evaluate(() => window.vellomarGame !== window.endedGame), 'a new game');
+  await page.close();
+});

@@ -1,0 +1,22 @@
+// The layer's GLUT natively: window, callbacks, timers and the swap are freeglut's; the layer
+// sends what it has gathered before the swap.
+#include <GL/freeglut.h>
+
+void flushDrawing();
+
+void vglutInit(int* argc, char** argv) { glutInit(argc, argv); }
+void vglutInitWindowSize(int width, int height) { glutInitWindowSize(width, height); }
+void vglutInitDisplayMode(unsigned int mode) { glutInitDisplayMode(mode); }
+int vglutCreateWindow(const char* title) { return glutCreateWindow(title); }
+void vglutSetWindow(int window) { glutSetWindow(window); }
+int vglutGet(GLenum what) { return glutGet(what); }
+void vglutDisplayFunc(void (*callback)()) { glutDisplayFunc(callback); }
+void vglutIdleFunc(void (*callback)()) { glutIdleFunc(callback); }
+void vglutKeyboardFunc(void (*callback)(unsigned char, int, int)) { glutKeyboardFunc(callback); }
+void vglutTimerFunc(unsigned int ms, void (*callback)(int), int value) { glutTimerFunc(ms, callback, value); }
+void vglutMainLoop() { glutMainLoop(); }
+void vglutSwapBuffers() {
+  flushDrawing();
+  glutSwapBuffers();
+}
+void vglutPostRedisplay() { glutPostRedisplay(); }
