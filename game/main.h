@@ -27,6 +27,9 @@ extern char theMaze[kMazeSize][kMazeSize];
 // The character of a cell; any cell outside the grid reads as the void ' '.
 char cellAt(int row, int col);
 
+// What a cell character means in the build being played (reducedRules); see cell_meanings.h.
+const CellMeaning& meaningOf(char c);
+
 // Fills `grid` from the text of a maze file with the rules of the build being played
 // (reducedRules). With `blankFill` every cell starts as ' ', otherwise as code 0 (the
 // workstation build). Refuses text that does not fit the grid and mazes the game cannot play.

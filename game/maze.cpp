@@ -9,6 +9,8 @@ char theMaze[kMazeSize][kMazeSize];
 
 char cellAt(int row, int col) { return cellIn(theMaze, row, col); }
 
+const CellMeaning& meaningOf(char c) { return cellMeaning(c, reducedRules); }
+
 MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill) {
   return parseMazeText(text, grid, reducedRules, blankFill);
 }
@@ -16,7 +18,7 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
 void readMaze() {
   const MazeFileLoad load = loadMazeFile(mazefile, theMaze, reducedRules);
   if (!load.opened) {
-    std::printf(reducedRules ? "Couldn't open file\n" : "Couldn't open mazefile file \n");
+    std::printf("%s\n", mazeOpenFailure(reducedRules));
     std::fflush(stdout);
     std::exit(1);
   }

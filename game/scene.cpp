@@ -288,7 +288,7 @@ void drawPedestal(char kind, int row, int col) {
   if (buildPass) {
     ped stand;
     submitting(row, col) ? stand.drawPed(row, col) : stand.placePed(row, col);
-    if (kind == 'P') {
+    if (meaningOf(kind).kind == CellKind::EmptyPedestal) {
       stand.setOrbTaken();
       stand.makeRed();
     }
@@ -362,28 +362,12 @@ void drawFloor(int row, int col) {
 }
 
 void chooseWhatToDraw(char c, int row, int col) {
-  if (reducedRules) {
-    switch (c) {
-      case '.': drawFloor(row, col); break;
-      case 'T': drawFloor(row, col); drawTeleporter(row, col, c); break;
-      case 'D': drawFloor(row, col); drawDoor(row, col); break;
-      case 'O': drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
-      case 'P': drawFloor(row, col); drawPedestal(c, row, col); break;
-      case 'X': drawFloor(row, col); startHere(row, col); break;
-      default: break;
-    }
-    return;
-  }
-  switch (c) {
-    case '.': drawFloor(row, col); break;
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+  switch (meaningOf(c).kind) {
+    case CellKind::Floor: drawFloor(row, col); break;
+    case CellKind::Teleporter: drawFloor(row, col); drawTeleporter(row, col, c); break;
+    case CellKind::Door:
       drawFloor(row, col);
-      drawTeleporter(row, col, c);
-      break;
-    case 'D':
-      drawFloor(row, col);
-      if (texturesOn) {
+      if (texturesOn && !reducedRules) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, textureGrass);
         drawDoor(row, col);
@@ -392,12 +376,12 @@ void chooseWhatToDraw(char c, int row, int col) {
         drawDoor(row, col);
       }
       break;
-    case 'F': drawFloor(row, col); drawFlutter(row, col); break;
-    case 'O': drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
-    case 'P': drawFloor(row, col); drawPedestal(c, row, col); break;
-    case 'X': drawFloor(row, col); startHere(row, col); break;
-    case 'Z': drawFloor(row, col); drawFreezer(row, col); break;
-    default: break;
+    case CellKind::Bird: drawFloor(row, col); drawFlutter(row, col); break;
+    case CellKind::OrbOnPedestal: drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
+    case CellKind::EmptyPedestal: drawFloor(row, col); drawPedestal(c, row, col); break;
+    case CellKind::Start: drawFloor(row, col); startHere(row, col); break;
+    case CellKind::Freezer: drawFloor(row, col); drawFreezer(row, col); break;
+    case CellKind::Nothing: case CellKind::Void: case CellKind::Wall: break;  // walls have their own pass
   }
 }
 
