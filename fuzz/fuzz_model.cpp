@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/variant.h"
+#include "models/variant.h"
 #include "models/model.h"
 
 // The birds of the full program read their model at start-up; this one runs from any folder.

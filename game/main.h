@@ -8,7 +8,7 @@
 #include "game/counter.h"
 #include "game/maze_file.h"
 #include "game/maze_rules.h"
-#include "game/variant.h"
+#include "models/variant.h"
 #include "game/viewer.h"
 #include "models/door.h"
 #include "models/flutter.h"

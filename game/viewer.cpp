@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/variant.h"
+#include "models/variant.h"
 
 namespace {
 // Degrees to radians with pi taken as 3.14, as the game always has.

@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 
-#include "game/variant.h"
+#include "models/variant.h"
 #include "media/sound.h"
 #include "models/common.h"
 
