@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/main.h"
+#include "game/frame_state.h"
 #include "game/visibility.h"
 #include "models/model.h"
 #include "support/gl_window.h"
@@ -108,7 +109,7 @@ class Equivalence : public testing::Test {
     ensureGlWindow();
     resetGame();
   }
-  void TearDown() override { setCulling(true); }
+  void TearDown() override { setFrameShortcuts({}); }
 
   // Draws a frame from `v` culled and whole, from the same element state, and compares them.
   void expectSamePicture(const Viewpoint& v) {
@@ -118,14 +119,14 @@ class Equivalence : public testing::Test {
     const auto teleporters = teleporterVector;
     const auto orbs = orbVector;
     const auto peds = pedVector;
-    setCulling(true);
+    setFrameShortcuts({});
     display();
     const Frame culled = readFrame();
     teleporterVector = teleporters, orbVector = orbs, pedVector = peds;
-    setCulling(false);
+    setFrameShortcuts(kNoFrameShortcuts);
     display();
     const Frame whole = readFrame();
-    setCulling(true);
+    setFrameShortcuts({});
     const int differing = differingPixels(culled, whole);
     EXPECT_EQ(differing, 0) << nameOf(v);
     if (differing) {
@@ -145,13 +146,13 @@ class Equivalence : public testing::Test {
       resetGame();
       loadMaze(rows);
       seedGameRandom(5);  // the ottos land where they did in the other build
-      setCulling(culled);
+      setFrameShortcuts(culled ? FrameShortcuts{} : kNoFrameShortcuts);
       standAt(from);
       display();
       frames[culled] = readFrame();
       states[culled] = stateOfElements();
     }
-    setCulling(true);
+    setFrameShortcuts({});
     EXPECT_GT(distinctColours(frames[1]), 8) << "the first frame shows little to compare";
     const int differing = differingPixels(frames[0], frames[1]);
     EXPECT_EQ(differing, 0) << "first frame";
@@ -211,7 +212,7 @@ TEST_F(Equivalence, ElementsKeepTheirStateCulled) {
   for (int culled = 0; culled < 2; ++culled) {
     resetGame();
     loadMaze(rows);
-    setCulling(culled);
+    setFrameShortcuts(culled ? FrameShortcuts{} : kNoFrameShortcuts);
     display();
     // From the cells of some orbs, each looking another way.
     const std::vector<orb> orbs = orbVector;
