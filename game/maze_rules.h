@@ -25,6 +25,8 @@ constexpr char senderDigitOf(char receiving) {
 constexpr bool onEdgeOfGrid(int row, int col) { return row == 0 || col == 0; }
 
 // A door with a blank diagonal neighbour also gets a wall in its cell, which blocks the player.
+// (The blank is the void in both builds; a cell beyond the grid reads as one.)
+static_assert(cellMeaning(' ', false).kind == CellKind::Void && cellMeaning(' ', true).kind == CellKind::Void);
 inline bool doorGetsWall(const MazeGrid& grid, int row, int col) {
   return cellIn(grid, row - 1, col + 1) == ' ' || cellIn(grid, row + 1, col + 1) == ' ' ||
          cellIn(grid, row + 1, col - 1) == ' ' || cellIn(grid, row - 1, col - 1) == ' ';

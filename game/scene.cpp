@@ -224,7 +224,8 @@ void drawDoor(int row, int col) {
   door panel;
   const bool blocked = doorGetsWall(theMaze, row, col);
   if (blocked) panel.setAngle();
-  if (!reducedRules && cellAt(row, col - 1) == '#' && cellAt(row, col + 1) == '#') panel.setAngle();
+  auto wallAt = [](int r, int c) { return meaningOf(cellAt(r, c)).kind == CellKind::Wall; };
+  if (!reducedRules && wallAt(row, col - 1) && wallAt(row, col + 1)) panel.setAngle();
   drawsNew(panel, row, col) ? panel.drawDoor(row, col) : panel.placeDoor(row, col);
   entriesAt(row, col).door = appendEntry(doorVector, panel);
   if (blocked) {

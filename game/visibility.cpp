@@ -173,7 +173,7 @@ class BlockedDirections {
   std::vector<double> fromLeft_, fromRight_;  // in bin widths
 };
 
-bool isWall(int row, int col) { return cellAt(row, col) == '#'; }
+bool isWall(int row, int col) { return meaningOf(cellAt(row, col)).kind == CellKind::Wall; }
 
 // Whether the eye is closer than kNearestWall to a wall square.
 bool eyeByWall(double x, double y) {

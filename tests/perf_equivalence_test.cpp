@@ -111,15 +111,16 @@ class Equivalence : public testing::Test {
   }
   void TearDown() override { setFrameShortcuts({}); }
 
-  // Draws a frame from `v` culled and whole, from the same element state, and compares them.
-  void expectSamePicture(const Viewpoint& v) {
+  // Draws a frame from `v` with the `shortcuts` and without any, from the same element state,
+  // and compares them.
+  void expectSamePicture(const Viewpoint& v, FrameShortcuts shortcuts = {}) {
     standAt(v);
     // The map pointer is lit with the light of the frame before; let that frame be this view's.
     display();
     const auto teleporters = teleporterVector;
     const auto orbs = orbVector;
     const auto peds = pedVector;
-    setFrameShortcuts({});
+    setFrameShortcuts(shortcuts);
     display();
     const Frame culled = readFrame();
     teleporterVector = teleporters, orbVector = orbs, pedVector = peds;
@@ -184,6 +185,23 @@ TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
       {29, 19, 144 - 30, 0, true, true, false},  // from the door beside the void
   };
   for (const Viewpoint& v : viewpoints) expectSamePicture(v);
+}
+
+// Each shortcut alone, too: they are switched apart, and none may lean on another.
+TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
+  expectSameBuild(shippedMaze());
+  const FrameShortcuts alone[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  const Viewpoint viewpoints[] = {
+      {11, 11, 0, 0, false, true, false},
+      {5, 30, 108, 0, true, true, false},
+      {34, 15, 18, 0, false, false, true},
+  };
+  for (const FrameShortcuts& shortcuts : alone)
+    for (const Viewpoint& v : viewpoints) {
+      SCOPED_TRACE(std::string("culling ") + (shortcuts.cullCells ? "on" : "off") + ", compiled faces " +
+                   (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " + (shortcuts.sharedRunState ? "on" : "off"));
+      expectSamePicture(v, shortcuts);
+    }
 }
 
 TEST_F(Equivalence, GeneratedMazeLooksTheSameCulled) {
