@@ -1,3 +1,4 @@
+// The state of one frame (see frame_state.h), and the switches of the frame shortcuts.
 #include "game/frame_state.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include "models/compiled_faces.h"
 
 namespace {
-FrameShortcuts shortcuts;
+FrameShortcuts switchedOn;  // as setFrameShortcuts left them
 FrameState* current = nullptr;
 
 // The farthest any element reaches from its cell centre, at least a cell's own square in the
@@ -17,17 +18,15 @@ float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
 }  // namespace
 
 void setFrameShortcuts(FrameShortcuts on) {
-  shortcuts = on;
+  switchedOn = on;
   setCompiledFaces(on.compiledFaces);
 }
 
-FrameShortcuts frameShortcuts() { return shortcuts; }
-
 FrameState::FrameState(bool building)
     : building_(building),
-      shortcuts_(shortcuts),
+      shortcuts_(switchedOn),
       eye_(camera),
-      view_(building || !shortcuts.cullCells ? FrameView::everything() : FrameView::current(elementReach())),
+      view_(building || !switchedOn.cullCells ? FrameView::everything() : FrameView::current(elementReach())),
       buildView_(FrameView::everything()) {
   assert(!current && "frames do not nest");
   current = this;

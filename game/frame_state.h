@@ -18,7 +18,6 @@ struct FrameShortcuts {
 };
 inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false};
 void setFrameShortcuts(FrameShortcuts shortcuts);
-FrameShortcuts frameShortcuts();
 
 class FrameState {
  public:
@@ -29,6 +28,8 @@ class FrameState {
   FrameState& operator=(const FrameState&) = delete;
 
   bool building() const { return building_; }
+  // The shortcuts as they were when the frame began.
+  const FrameShortcuts& shortcuts() const { return shortcuts_; }
   // The cells this frame visits and draws; the build frame visits every cell.
   const FrameView& view() const { return view_; }
 

@@ -64,7 +64,7 @@ void wallPass(FrameState& frame) {
   // Nothing but walls is drawn in this pass, so the texture can be bound and the material set
   // once for all of them: each wall is drawn in the same state as when they are set around it.
   const bool textured = texturesOn && !reducedRules;
-  const bool sharedRun = frameShortcuts().sharedRunState;
+  const bool sharedRun = frame.shortcuts().sharedRunState;
   if (sharedRun) frame.beginRun(textured ? textureLeaf : 0);
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
@@ -97,7 +97,7 @@ void cellPass(FrameState& frame) {
   const CellRange range = view.range();
   // A run of plain floor cells is drawn with the floor texture bound once and the material set
   // once: nothing else is drawn between their tiles, so each tile is drawn in the same state.
-  const bool floorRuns = !frame.building() && !reducedRules && frameShortcuts().sharedRunState;
+  const bool floorRuns = !frame.building() && !reducedRules && frame.shortcuts().sharedRunState;
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];

@@ -1,3 +1,5 @@
+// Draw runs and the one way the game sets a material (see draw_run.h). The open run is the one
+// that a FrameState holds; the models reach it only through setDiffuseMaterial.
 #include "models/draw_run.h"
 
 #include <GL/gl.h>
