@@ -28,7 +28,7 @@ extern char theMaze[kMazeSize][kMazeSize];
 char cellAt(int row, int col);
 
 // What a cell character means in the build being played (reducedRules); see cell_meanings.h.
-const CellMeaning& meaningOf(char c);
+inline const CellMeaning& meaningOf(char c) { return cellMeaning(c, reducedRules); }
 
 // Fills `grid` from the text of a maze file with the rules of the build being played
 // (reducedRules). With `blankFill` every cell starts as ' ', otherwise as code 0 (the

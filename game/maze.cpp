@@ -9,8 +9,6 @@ char theMaze[kMazeSize][kMazeSize];
 
 char cellAt(int row, int col) { return cellIn(theMaze, row, col); }
 
-const CellMeaning& meaningOf(char c) { return cellMeaning(c, reducedRules); }
-
 MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill) {
   return parseMazeText(text, grid, reducedRules, blankFill);
 }
