@@ -7,7 +7,7 @@
 #include "bench_world.h"
 #include "benchmarks.h"
 #include "game/main.h"
-#include "game/visibility.h"
+#include "game/frame_state.h"
 
 namespace {
 struct FrameSettings {
@@ -65,9 +65,9 @@ void laterFrame(benchmark::State& state, const std::string& name, FrameSettings 
 
 // The same frames with every cell of the grid visited and drawn: what the culling saves.
 void wholeFrame(benchmark::State& state, const std::string& name) {
-  setCulling(false);
+  setFrameShortcuts(kNoFrameShortcuts);
   laterFrame(state, name, {false, true, true});
-  setCulling(true);
+  setFrameShortcuts({});
 }
 
 void emptyFrame(benchmark::State& state) {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/variant.h"
 #include "models/model.h"
+#include "models/variant.h"
 
 // The birds of the full program read their model at start-up; this one runs from any folder.
 const bool programIsReduced = true;

@@ -8,7 +8,7 @@
 #include "game/counter.h"
 #include "game/maze_file.h"
 #include "game/maze_rules.h"
-#include "game/variant.h"
+#include "models/variant.h"
 #include "game/viewer.h"
 #include "models/door.h"
 #include "models/flutter.h"
@@ -26,6 +26,9 @@ extern char theMaze[kMazeSize][kMazeSize];
 
 // The character of a cell; any cell outside the grid reads as the void ' '.
 char cellAt(int row, int col);
+
+// What a cell character means in the build being played (reducedRules); see cell_meanings.h.
+inline const CellMeaning& meaningOf(char c) { return cellMeaning(c, reducedRules); }
 
 // Fills `grid` from the text of a maze file with the rules of the build being played
 // (reducedRules). With `blankFill` every cell starts as ' ', otherwise as code 0 (the

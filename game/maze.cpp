@@ -16,7 +16,7 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
 void readMaze() {
   const MazeFileLoad load = loadMazeFile(mazefile, theMaze, reducedRules);
   if (!load.opened) {
-    std::printf(reducedRules ? "Couldn't open file\n" : "Couldn't open mazefile file \n");
+    std::printf("%s\n", mazeOpenFailure(reducedRules));
     std::fflush(stdout);
     std::exit(1);
   }

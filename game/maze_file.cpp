@@ -55,17 +55,17 @@ MazeParseResult parseMazeText(std::string_view text, char (*grid)[kMazeSize], bo
   int firstTeleporterRow = -1, firstTeleporterCol = -1;
   for (int r = 0; r < rowsRead; ++r)
     for (int c = 0; c < kMazeSize; ++c) {
-      const char cell = grid[r][c];
-      if (cell == 'X') haveStart = true;
-      if (cell == '.' && randomPlacementCanLandOn(r, c)) ++floorCells;
-      if (cell == 'T' && firstTeleporterRow < 0) firstTeleporterRow = r, firstTeleporterCol = c;
+      const CellMeaning& cell = cellMeaning(grid[r][c], reduced);
+      if (cell.kind == CellKind::Start) haveStart = true;
+      if (cell.landing && randomPlacementCanLandOn(r, c)) ++floorCells;
+      if (cell.sends == Sends::RandomFloor && firstTeleporterRow < 0) firstTeleporterRow = r, firstTeleporterCol = c;
     }
   if (!haveStart) refuse(result, 0, 0, "there is no start cell 'X'");
   // Ottos (and the workstation build's teleports) land on '.' cells of the first 100 rows and
   // columns, drawn at random until one is found; a maze without enough of them would have them
   // search forever.
   const int corner = kRandomPlacementRange - 1;
-  const bool farCornerOnly = grid[corner][corner] == '.';
+  const bool farCornerOnly = cellMeaning(grid[corner][corner], reduced).landing;
   if (!reduced && floorCells == 0) {
     if (farCornerOnly)
       refuse(result, corner, corner,

@@ -32,6 +32,12 @@ struct MazeFileLoad {
   MazeParseResult parsed;
 };
 
+// The line the game prints (before its line break) when it cannot open its maze file; each
+// build says it in its own words.
+constexpr const char* mazeOpenFailure(bool reduced) {
+  return reduced ? "Couldn't open file" : "Couldn't open mazefile file ";
+}
+
 // Reads the maze file at `path` into `grid`, with the fill and rules of the build: what the
 // game does at start-up, up to printing.
 MazeFileLoad loadMazeFile(const char* path, MazeGrid& grid, bool reduced);

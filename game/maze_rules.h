@@ -1,6 +1,8 @@
 #pragma once
-// The rules of single cells that both the game and mazecheck apply: where teleporters lead,
-// which steps are taken back, which doors block, where random placements land. No GL in here.
+// The rules about cells and their neighbours that both the game and mazecheck apply: where
+// teleporters lead, which steps are taken back, which doors block, where random placements land.
+// What each character means is in cell_meanings.h. No GL in here.
+#include "game/cell_meanings.h"
 #include "game/maze_file.h"
 
 inline bool insideMaze(int row, int col) {
@@ -12,18 +14,19 @@ inline char cellIn(const MazeGrid& grid, int row, int col) {
   return insideMaze(row, col) ? grid[row][col] : ' ';
 }
 
-// Odd digits send, to the next digit; '9' leads to '0'. Even digits only receive.
-constexpr bool isSendingTeleporter(char c) {
-  return c == '1' || c == '3' || c == '5' || c == '7' || c == '9';
-}
+// A teleporter that sends to the next digit leads to that digit's first cell; '9' leads to '0'.
 constexpr char exitDigitOf(char sending) { return sending == '9' ? '0' : static_cast<char>(sending + 1); }
+constexpr char senderDigitOf(char receiving) {
+  return receiving == '0' ? '9' : static_cast<char>(receiving - 1);
+}
 
-// A step that ends in a door, orb or pedestal cell is taken back when it started in row or
-// column 0 (for an orb, after the orb is taken).
-constexpr bool refusesStepsFromEdge(char c) { return c == 'D' || c == 'O' || c == 'P'; }
+// Cells that refuse steps from the edge (CellMeaning::refusedFromEdge) take back a step that
+// started in row or column 0 (for an orb, after the orb is taken).
 constexpr bool onEdgeOfGrid(int row, int col) { return row == 0 || col == 0; }
 
 // A door with a blank diagonal neighbour also gets a wall in its cell, which blocks the player.
+// (The blank is the void in both builds; a cell beyond the grid reads as one.)
+static_assert(cellMeaning(' ', false).kind == CellKind::Void && cellMeaning(' ', true).kind == CellKind::Void);
 inline bool doorGetsWall(const MazeGrid& grid, int row, int col) {
   return cellIn(grid, row - 1, col + 1) == ' ' || cellIn(grid, row + 1, col + 1) == ' ' ||
          cellIn(grid, row + 1, col - 1) == ' ' || cellIn(grid, row - 1, col - 1) == ' ';

@@ -23,7 +23,7 @@ void indexMazeDigits() {
     for (int col = 0; col < kMazeSize; ++col) {
       const char c = theMaze[row][col];
       if (c >= '0' && c <= '9' && !firstDigitCells[c - '0'].found) firstDigitCells[c - '0'] = {true, row, col};
-      if (c == '.' && randomPlacementCanLandOn(row, col)) ++floorCellsInRandomRange;
+      if (meaningOf(c).landing && randomPlacementCanLandOn(row, col)) ++floorCellsInRandomRange;
     }
 }
 
@@ -39,9 +39,9 @@ bool firstCellWith(char digit, int& row, int& col) {
 void respawnOtto(int i) {
   // The maze reader refuses mazes with no '.' cell in this range that the draws can reach;
   // should the grid hold none all the same, the otto stays where it is rather than search forever.
-  if (theMaze[0][0] != '.' && floorCellsInRandomRange == 0) return;
+  if (!meaningOf(theMaze[0][0]).landing && floorCellsInRandomRange == 0) return;
   int row = 0, col = 0;
-  while (theMaze[row][col] != '.') {
+  while (!meaningOf(theMaze[row][col]).landing) {
     row = randomMazeIndex();
     col = randomMazeIndex();
   }
@@ -56,7 +56,7 @@ void bounceOtto(int i) {
     respawnOtto(i);
     return;
   }
-  if (theMaze[nx][ny] != '#') return;
+  if (meaningOf(theMaze[nx][ny]).ottosEnter) return;
   // Reverse on every axis along which the wall ahead lies beside the leading edge's cell.
   if (nx == ex && ny == ey + 1) o.headNegativeY();
   if (nx == ex && ny == ey - 1) o.headPositiveY();
@@ -73,7 +73,7 @@ void teleportOtto(int i) {
   const int nx = cellOf(o.getNextEdgeX()), ny = cellOf(o.getNextEdgeY());
   if (!insideMaze(nx, ny)) return;
   const char c = theMaze[nx][ny];
-  if (!isSendingTeleporter(c)) return;
+  if (meaningOf(c).sends != Sends::NextDigit) return;
   int row, col;
   if (firstCellWith(exitDigitOf(c), row, col)) o.placeAt(row, col);
 }

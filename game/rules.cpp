@@ -8,34 +8,21 @@ void resolveForwardMove() {
   const int nx = camera.getNextPositionX(), ny = camera.getNextPositionY();
   collideWithAllWalls();
   const char c = cellAt(nx, ny);
-  if (reducedRules) {
-    // The workstation build has one kind of teleporter and no sounds or counts.
-    switch (c) {
-      case ' ': camera.oldXoldY(); break;
-      case 'D':
-      case 'P':
-        if (onEdgeOfGrid(cx, cy)) camera.oldXoldY();
-        break;
-      case 'O': collideWithOrb(cx, cy); break;
-      case 'T': collideWithTeleporter(cx, cy); break;
-      default: break;
-    }
-    return;
-  }
-  switch (c) {
-    case ' ': camera.oldXoldY(); break;
-    case '1': case '3': case '5': case '7': case '9': collideWithTeleporter(cx, cy, c); break;
-    case 'D':
-      if (onEdgeOfGrid(cx, cy)) camera.oldXoldY();
-      playCue("Door-1.au");
+  const CellMeaning& meaning = meaningOf(c);
+  switch (meaning.kind) {
+    case CellKind::Void: camera.oldXoldY(); return;
+    case CellKind::Teleporter:
+      if (meaning.sends == Sends::NextDigit) collideWithTeleporter(cx, cy, c);
+      if (meaning.sends == Sends::RandomFloor) collideWithTeleporter(cx, cy);
+      return;
+    case CellKind::Door:
+      if (!reducedRules) playCue("Door-1.au");
       break;
-    case 'O': collideWithOrb(cx, cy); break;
-    case 'P':
-      if (onEdgeOfGrid(cx, cy)) camera.oldXoldY();
-      break;
-    case 'Z': collideWithFreezer(cx, cy); break;
+    case CellKind::OrbOnPedestal: collideWithOrb(cx, cy); return;  // takes the orb before it takes the step back
+    case CellKind::Freezer: collideWithFreezer(cx, cy); return;
     default: break;
   }
+  if (meaning.refusedFromEdge && onEdgeOfGrid(cx, cy)) camera.oldXoldY();
 }
 
 void collideWithAllWalls() {
@@ -51,7 +38,8 @@ void collideWithAllWalls() {
           fy <= w.getTopEdge()))
       continue;
     if (!reducedRules) playCue("ding.au");
-    const bool yFree = cellAt(ci, nj) != '#', xFree = cellAt(ni, cj) != '#';
+    const bool yFree = meaningOf(cellAt(ci, nj)).kind != CellKind::Wall;
+    const bool xFree = meaningOf(cellAt(ni, cj)).kind != CellKind::Wall;
     if (yFree) slideAlongY = true;
     if (xFree) slideAlongX = true;
     if (!yFree && !xFree) slideAlongY = slideAlongX = true;
@@ -75,12 +63,12 @@ void collideWithTeleporter(int x, int y) {
   // The maze reader made sure a '.' cell other than (x, y) exists in this range; without one
   // the player stays rather than the search running forever.
   const int floorCells = floorCellsForRandomPlacement();
-  if (floorCells == 0 || (floorCells == 1 && cellAt(x, y) == '.' && randomPlacementCanLandOn(x, y))) return;
+  if (floorCells == 0 || (floorCells == 1 && meaningOf(cellAt(x, y)).landing && randomPlacementCanLandOn(x, y))) return;
   int row, col;
   do {
     row = randomMazeIndex();
     col = randomMazeIndex();
-  } while (theMaze[row][col] != '.' || (row == x && col == y));
+  } while (!meaningOf(theMaze[row][col]).landing || (row == x && col == y));
   camera.changeEyes(row, col);
 }
 

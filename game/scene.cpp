@@ -6,8 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "game/frame_state.h"
 #include "game/main.h"
-#include "game/visibility.h"
 
 namespace {
 // The entry of each list that lies in a cell, or -1; made while the lists are built.
@@ -21,25 +21,12 @@ CellEntries& entriesAt(int row, int col) {
   return entriesByCell[static_cast<size_t>(row) * kMazeSize + col];
 }
 
-// While building, elements of cells the first frame cannot show are placed but not drawn. The
-// view deciding it is made again whenever a model is loaded, since the new model may reach
-// farther from its cell, or stop walls from hiding what is behind them; each element is asked
-// about after it is made, so the model it has just loaded counts.
-bool buildCulling = false;  // off outside a frame: everything is drawn
-FrameView buildView = FrameView::everything();
-int buildViewModels = -1;  // how many models were loaded when buildView was made
-viewer buildEye;           // the camera the frame is drawn from (the start cell moves it)
-
-// The reach of the build frame's view: at least a cell's own square.
-float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
-
-bool submitting(int row, int col) {
-  if (!buildCulling) return true;
-  if (loadedModelCount() != buildViewModels) {
-    buildViewModels = loadedModelCount();
-    buildView = FrameView::current(buildReach(), buildEye);
-  }
-  return buildView.shows(row, col);
+// While building, elements of cells the first frame cannot show are placed but not drawn.
+// Outside a frame everything is drawn.
+template <class Element>
+bool drawsNew(const Element& element, int row, int col) {
+  FrameState* frame = drawingFrame();
+  return !frame || frame->drawsNew(element, row, col);
 }
 
 template <class List>
@@ -70,39 +57,29 @@ void drawCounters() {
   glPopAttrib();
 }
 
-// The first frame visits every cell, since it builds the lists; later ones only those in view.
-CellRange cellsToVisit(const FrameView& view) {
-  return buildPass ? CellRange{0, kMazeSize - 1, 0, kMazeSize - 1} : view.range();
-}
-
-void wallPass(const FrameView& view) {
-  const CellRange range = cellsToVisit(view);
+// The first frame's view holds every cell, since it builds the lists; later ones only those in view.
+void wallPass(FrameState& frame) {
+  const FrameView& view = frame.view();
+  const CellRange range = view.range();
   // Nothing but walls is drawn in this pass, so the texture can be bound and the material set
   // once for all of them: each wall is drawn in the same state as when they are set around it.
   const bool textured = texturesOn && !reducedRules;
-  const bool sharedTexture = textured && cullingOn();
-  if (sharedTexture) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureLeaf);
-  }
-  if (cullingOn()) beginMaterialRun();
+  const bool sharedRun = frame.shortcuts().sharedRunState;
+  if (sharedRun) frame.beginRun(textured ? textureLeaf : 0);
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      if (theMaze[row][col] != '#') continue;
-      if (!buildPass && !view.shows(row, col)) continue;
-      if (sharedTexture) {
-        drawWall(row, col, 1);
-      } else if (textured) {
+      if (meaningOf(theMaze[row][col]).kind != CellKind::Wall) continue;
+      if (!view.shows(row, col)) continue;
+      if (textured && !sharedRun) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, textureLeaf);
         drawWall(row, col, 1);
         glDisable(GL_TEXTURE_2D);
       } else {
-        drawWall(row, col, 0);
+        drawWall(row, col, textured ? 1 : 0);
       }
     }
-  if (sharedTexture) glDisable(GL_TEXTURE_2D);
-  endMaterialRun();
+  frame.endRun();
 }
 
 // A bird is drawn when the scan reaches its perch, but where its flight has taken it.
@@ -115,46 +92,35 @@ bool perchShows(const FrameView& view, int row, int col) {
   return false;
 }
 
-void cellPass(const FrameView& view) {
-  const CellRange range = cellsToVisit(view);
+void cellPass(FrameState& frame) {
+  const FrameView& view = frame.view();
+  const CellRange range = view.range();
   // A run of plain floor cells is drawn with the floor texture bound once and the material set
   // once: nothing else is drawn between their tiles, so each tile is drawn in the same state.
-  const bool floorRuns = !buildPass && !reducedRules && cullingOn();
-  bool inFloorRun = false;
-  auto endFloorRun = [&] {
-    if (!inFloorRun) return;
-    if (texturesOn) glDisable(GL_TEXTURE_2D);
-    endMaterialRun();
-    inFloorRun = false;
-  };
+  const bool floorRuns = !frame.building() && !reducedRules && frame.shortcuts().sharedRunState;
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];
-      if (c == '#' || c == ' ' || c == 0) continue;
-      if (!buildPass && !(c == 'F' ? perchShows(view, row, col) : view.shows(row, col))) continue;
-      if (floorRuns && c == '.') {
-        if (!inFloorRun) {
-          if (texturesOn) {
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, textureWall);
-          }
-          beginMaterialRun();
-          inFloorRun = true;
-        }
+      const CellMeaning& meaning = meaningOf(c);
+      if (!meaning.hasFloor()) continue;
+      if (!(meaning.perch ? perchShows(view, row, col) : view.shows(row, col))) continue;
+      if (floorRuns && meaning.kind == CellKind::Floor) {
+        if (!frame.inRun()) frame.beginRun(texturesOn ? textureWall : 0);
         drawSpace(row, col, texturesOn ? 1 : 0);
         continue;
       }
-      endFloorRun();
+      frame.endRun();
       chooseWhatToDraw(c, row, col);
     }
-  endFloorRun();
-  if (buildPass || reducedRules) return;
+  frame.endRun();
+  if (frame.building() || reducedRules) return;
   // Perches outside the visited cells whose birds have flown into view.
   for (const auto& perch : perchCells) {
     const int row = perch[0], col = perch[1];
     const CellRange r = range;
     const bool visited = row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol;
-    if (!visited && cellAt(row, col) == 'F' && perchShows(view, row, col)) chooseWhatToDraw('F', row, col);
+    if (!visited && meaningOf(cellAt(row, col)).perch && perchShows(view, row, col))
+      chooseWhatToDraw(cellAt(row, col), row, col);
   }
 }
 
@@ -175,8 +141,6 @@ void spinUnseen(const FrameView& view) {
   for (ped& p : pedVector)
     if (!visited(view, p.getPositionX(), p.getPositionY())) p.placePed(p.getPositionX(), p.getPositionY());
 }
-
-float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
 }  // namespace
 
 void resetScene() {
@@ -191,7 +155,6 @@ void resetScene() {
   entriesByCell.clear();
   doorWallAt.clear();
   std::fill(std::begin(firstTeleporterOfDigit), std::end(firstTeleporterOfDigit), -1);
-  buildCulling = false;
 }
 
 namespace {
@@ -236,7 +199,7 @@ int wallsAround(float x, float y, int out[8]) {
 void drawSpace(int row, int col, int textured) {
   if (buildPass) {
     space tile;
-    submitting(row, col) ? tile.drawSpace(row, col, textured) : tile.placeSpace(row, col);
+    drawsNew(tile, row, col) ? tile.drawSpace(row, col, textured) : tile.placeSpace(row, col);
     entriesAt(row, col).space = appendEntry(spaceVector, tile);
   } else if (int i = entriesAt(row, col).space; i >= 0) {
     spaceVector[i].drawSpace(row, col, textured);
@@ -246,7 +209,7 @@ void drawSpace(int row, int col, int textured) {
 void drawWall(int row, int col, int textured) {
   if (buildPass) {
     wall block;
-    submitting(row, col) ? block.drawWall(row, col, textured) : block.placeWall(row, col);
+    drawsNew(block, row, col) ? block.drawWall(row, col, textured) : block.placeWall(row, col);
     entriesAt(row, col).wall = appendEntry(wallVector, block);
   } else if (int i = entriesAt(row, col).wall; i >= 0) {
     wallVector[i].drawWall(row, col, textured);
@@ -261,14 +224,15 @@ void drawDoor(int row, int col) {
   door panel;
   const bool blocked = doorGetsWall(theMaze, row, col);
   if (blocked) panel.setAngle();
-  if (!reducedRules && cellAt(row, col - 1) == '#' && cellAt(row, col + 1) == '#') panel.setAngle();
-  submitting(row, col) ? panel.drawDoor(row, col) : panel.placeDoor(row, col);
+  auto wallAt = [](int r, int c) { return meaningOf(cellAt(r, c)).kind == CellKind::Wall; };
+  if (!reducedRules && wallAt(row, col - 1) && wallAt(row, col + 1)) panel.setAngle();
+  drawsNew(panel, row, col) ? panel.drawDoor(row, col) : panel.placeDoor(row, col);
   entriesAt(row, col).door = appendEntry(doorVector, panel);
   if (blocked) {
     // The door wall blocks the player; as walls are drawn only for '#' cells, it shows in this
     // frame alone.
     wall block;
-    submitting(row, col) ? block.drawWall(row, col, 0) : block.placeWall(row, col);
+    drawsNew(block, row, col) ? block.drawWall(row, col, 0) : block.placeWall(row, col);
     if (doorWallAt.empty()) doorWallAt.assign(static_cast<size_t>(kMazeSize) * kMazeSize, -1);
     doorWallAt[static_cast<size_t>(row) * kMazeSize + col] = appendEntry(wallVector, block);
   }
@@ -277,7 +241,7 @@ void drawDoor(int row, int col) {
 void drawOrb(int row, int col) {
   if (buildPass) {
     orb item;
-    submitting(row, col) ? item.drawOrb(row, col) : item.placeOrb(row, col);
+    drawsNew(item, row, col) ? item.drawOrb(row, col) : item.placeOrb(row, col);
     entriesAt(row, col).orb = appendEntry(orbVector, item);
   } else if (int i = entriesAt(row, col).orb; i >= 0 && orbVector[i].getOrbTaken() == 0) {
     orbVector[i].drawOrb(row, col);
@@ -287,8 +251,8 @@ void drawOrb(int row, int col) {
 void drawPedestal(char kind, int row, int col) {
   if (buildPass) {
     ped stand;
-    submitting(row, col) ? stand.drawPed(row, col) : stand.placePed(row, col);
-    if (kind == 'P') {
+    drawsNew(stand, row, col) ? stand.drawPed(row, col) : stand.placePed(row, col);
+    if (meaningOf(kind).kind == CellKind::EmptyPedestal) {
       stand.setOrbTaken();
       stand.makeRed();
     }
@@ -302,7 +266,7 @@ void drawTeleporter(int row, int col, char digit) {
   if (buildPass) {
     teleporter pad;
     pad.setDigit(digit);
-    submitting(row, col) ? pad.drawTeleporter(row, col) : pad.placeTeleporter(row, col);
+    drawsNew(pad, row, col) ? pad.drawTeleporter(row, col) : pad.placeTeleporter(row, col);
     const int index = appendEntry(teleporterVector, pad);
     entriesAt(row, col).teleporter = index;
     if (digit >= '0' && digit <= '9' && firstTeleporterOfDigit[digit - '0'] < 0)
@@ -316,7 +280,7 @@ void startHere(int row, int col) {
   if (buildPass) {
     camera.initialize(row, col);
     start marker;
-    submitting(row, col) ? marker.drawStart(row, col) : marker.placeStart(row, col);
+    drawsNew(marker, row, col) ? marker.drawStart(row, col) : marker.placeStart(row, col);
     entriesAt(row, col).start = appendEntry(startVector, marker);
   } else if (int i = entriesAt(row, col).start; i >= 0) {
     startVector[i].drawStart(row, col);
@@ -327,7 +291,7 @@ void drawFreezer(int row, int col) {
   if (buildPass) {
     freezer item;
     item.placeAt(row, col);
-    if (submitting(row, col)) item.drawFreezer();
+    if (drawsNew(item, row, col)) item.drawFreezer();
     entriesAt(row, col).freezer = appendEntry(freezerVector, item);
   } else if (int i = entriesAt(row, col).freezer; i >= 0 && freezerVector[i].getFreezerTaken() == 0) {
     freezerVector[i].drawFreezer();
@@ -339,7 +303,7 @@ void drawFlutter(int row, int col) {
     if (buildPass) {
       // Only the three perch cells have birds; any other 'F' is bare floor.
       if (perchCells[i][0] != row || perchCells[i][1] != col) continue;
-      submitting(row, col) ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
+      drawsNew(flutters[i], row, col) ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
       flutters[i].setPerched();
     } else if (flutters[i].isPerched() && flutters[i].getPositionX() == row &&
                flutters[i].getPositionY() == col) {
@@ -362,28 +326,12 @@ void drawFloor(int row, int col) {
 }
 
 void chooseWhatToDraw(char c, int row, int col) {
-  if (reducedRules) {
-    switch (c) {
-      case '.': drawFloor(row, col); break;
-      case 'T': drawFloor(row, col); drawTeleporter(row, col, c); break;
-      case 'D': drawFloor(row, col); drawDoor(row, col); break;
-      case 'O': drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
-      case 'P': drawFloor(row, col); drawPedestal(c, row, col); break;
-      case 'X': drawFloor(row, col); startHere(row, col); break;
-      default: break;
-    }
-    return;
-  }
-  switch (c) {
-    case '.': drawFloor(row, col); break;
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+  switch (meaningOf(c).kind) {
+    case CellKind::Floor: drawFloor(row, col); break;
+    case CellKind::Teleporter: drawFloor(row, col); drawTeleporter(row, col, c); break;
+    case CellKind::Door:
       drawFloor(row, col);
-      drawTeleporter(row, col, c);
-      break;
-    case 'D':
-      drawFloor(row, col);
-      if (texturesOn) {
+      if (texturesOn && !reducedRules) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, textureGrass);
         drawDoor(row, col);
@@ -392,28 +340,23 @@ void chooseWhatToDraw(char c, int row, int col) {
         drawDoor(row, col);
       }
       break;
-    case 'F': drawFloor(row, col); drawFlutter(row, col); break;
-    case 'O': drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
-    case 'P': drawFloor(row, col); drawPedestal(c, row, col); break;
-    case 'X': drawFloor(row, col); startHere(row, col); break;
-    case 'Z': drawFloor(row, col); drawFreezer(row, col); break;
-    default: break;
+    case CellKind::Bird: drawFloor(row, col); drawFlutter(row, col); break;
+    case CellKind::OrbOnPedestal: drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
+    case CellKind::EmptyPedestal: drawFloor(row, col); drawPedestal(c, row, col); break;
+    case CellKind::Start: drawFloor(row, col); startHere(row, col); break;
+    case CellKind::Freezer: drawFloor(row, col); drawFreezer(row, col); break;
+    case CellKind::Nothing: case CellKind::Void: case CellKind::Wall: break;  // walls have their own pass
   }
 }
 
 namespace {
 // Both grid passes; the first frame builds the lists on the way and ends the build pass.
 void drawMaze() {
-  // Later frames take their view once the elements are known, so their reach counts.
-  const FrameView view = buildPass ? FrameView::everything() : FrameView::current(elementReach());
-  buildCulling = buildPass;
-  buildViewModels = -1;
-  buildEye = camera;
-  wallPass(view);
-  cellPass(view);
-  if (!buildPass) spinUnseen(view);
+  FrameState frame(buildPass != 0);
+  wallPass(frame);
+  cellPass(frame);
+  if (!frame.building()) spinUnseen(frame.view());
   buildPass = 0;
-  buildCulling = false;
 }
 }  // namespace
 

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-#include "game/variant.h"
+#include "models/draw_run.h"
+#include "models/variant.h"
 
 namespace {
 // Degrees to radians with pi taken as 3.14, as the game always has.
@@ -104,7 +105,7 @@ void viewer::lookFromAbove() const {
 void viewer::drawPointer() const {
   glPushMatrix();
   static const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+  setDiffuseMaterial(red);
   glTranslatef(static_cast<float>(eyesX + 0.5), eyesY, static_cast<float>(eyesZ - 1.0));
   glRotatef(angle, 0, 0, 1);
   glPushMatrix();

@@ -7,11 +7,9 @@
 
 #include "game/main.h"
 #include "models/common.h"
-#include "models/compiled_faces.h"
+#include "models/model.h"
 
 namespace {
-bool culling = true;
-
 constexpr double kRadiansPerDegree = 3.14 / 180;
 // The projection is 60 degrees wide with aspect 1, whatever the window's shape.
 const double kTanHalfFov = std::tan(30.0 * 3.141592653589793 / 180.0);
@@ -31,12 +29,6 @@ CellRange rangeAround(double minX, double maxX, double minY, double maxY) {
 }
 }  // namespace
 
-void setCulling(bool on) {
-  culling = on;
-  setCompiledFaces(on);
-}
-bool cullingOn() { return culling; }
-
 FrameView FrameView::everything() {
   FrameView view;
   view.all_ = true;
@@ -47,7 +39,6 @@ FrameView FrameView::everything() {
 FrameView FrameView::current(float reach) { return current(reach, camera); }
 
 FrameView FrameView::current(float reach, const viewer& camera) {
-  if (!culling) return everything();
   FrameView view;
   view.eyeX_ = camera.getEyesX();
   view.eyeY_ = camera.getEyesY();
@@ -182,7 +173,7 @@ class BlockedDirections {
   std::vector<double> fromLeft_, fromRight_;  // in bin widths
 };
 
-bool isWall(int row, int col) { return cellAt(row, col) == '#'; }
+bool isWall(int row, int col) { return meaningOf(cellAt(row, col)).kind == CellKind::Wall; }
 
 // Whether the eye is closer than kNearestWall to a wall square.
 bool eyeByWall(double x, double y) {

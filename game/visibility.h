@@ -41,12 +41,6 @@ class FrameView {
   std::vector<std::uint8_t> hidden_;  // by cell of range_ (first person only); empty: none hidden
 };
 
-// Turns off every shortcut of later frames (for equivalence tests and benchmarks): culling, the
-// compiled model lists and the texture state shared by a run of walls. Off, a frame visits every
-// cell in row order and draws each element face by face. On by default.
-void setCulling(bool on);
-bool cullingOn();
-
 // Whether walls may hide cells in first-person frames: the wall model is a closed block from
 // the floor up, at least as tall as the eye and as every other element, as the shipped models
 // are. Decided from the models loaded so far.

@@ -19,4 +19,3 @@ float lightPosition[4];
 unsigned int textureLeaf, textureWall, textureGrass;
 viewer camera;
 counter orbCounter, ottoCounter;
-bool reducedRules;

@@ -1,6 +1,6 @@
 #include "models/door.h"
 
-#include "game/variant.h"
+#include "models/variant.h"
 #include "models/common.h"
 
 door::door()

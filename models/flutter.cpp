@@ -2,9 +2,10 @@
 
 #include <GL/freeglut.h>
 
-#include "game/variant.h"
 #include "media/sound.h"
 #include "models/common.h"
+#include "models/draw_run.h"
+#include "models/variant.h"
 
 int flutterTicks = 0;
 
@@ -37,7 +38,7 @@ void flutter::drawFlutter(int row, int col, int index) {
   glPushMatrix();
   glTranslatef(flightX * 5 + 2.5f, flightY * 5 + 2.5f, height);
   const float material[4] = {color[0], color[1], color[2], 1.0f};
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, material);
+  setDiffuseMaterial(material);
   drawModelFaces(*model, {});
   glutSolidSphere(0.5, 20, 20);
   glPopMatrix();

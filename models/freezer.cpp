@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "models/draw_run.h"
+
 freezer::freezer() : innerRadius(0.1), outerRadius(0.8), sides(2), rings(30), z(3.0f), freezerTaken(0) {}
 
 void freezer::placeAt(int i, int j) {
@@ -17,7 +19,7 @@ void freezer::drawFreezer() const {
   const double equation[4] = {0.0, 0.0, 1.0, -static_cast<double>(z)};
   glPushMatrix();
   static const float green[4] = {0.0f, 1.0f, 0.0f, 0.0f};
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, green);
+  setDiffuseMaterial(green);
   glClipPlane(GL_CLIP_PLANE0, equation);
   glTranslatef(x, y, z);
   glRotatef(180.0f, 1.0f, 0.0f, 0.0f);

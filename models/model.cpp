@@ -2,6 +2,7 @@
 
 #include "media/datafile.h"
 #include "models/compiled_faces.h"
+#include "models/draw_run.h"
 
 #include <GL/gl.h>
 
@@ -230,32 +231,13 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
     submitModelFaces(model, style);
 }
 
-namespace {
-bool inMaterialRun = false;
-bool runMaterialSet = false;  // runMaterial holds what this run last set
-float runMaterial[4];
-}  // namespace
-
-void beginMaterialRun() {
-  inMaterialRun = true;
-  runMaterialSet = false;
-}
-
-void endMaterialRun() { inMaterialRun = runMaterialSet = false; }
-
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
                      float angle, const float rgb[3], FaceStyle style) {
   glPushMatrix();
   glTranslatef(5 * row + 2.5f, 5 * col + 2.5f, height);
   if (turned) glRotatef(angle, 0.0f, 0.0f, 1.0f);
   const float material[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
-  if (!runMaterialSet || std::memcmp(material, runMaterial, sizeof material) != 0) {
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, material);
-    if (inMaterialRun) {
-      std::memcpy(runMaterial, material, sizeof material);
-      runMaterialSet = true;
-    }
-  }
+  setDiffuseMaterial(material);
   drawModelFaces(model, style);
   glPopMatrix();
 }

@@ -67,13 +67,9 @@ struct FaceStyle {
 // Emits every face of the model as a GL_POLYGON under the current matrix and material.
 void drawModelFaces(const ModelGeometry& model, FaceStyle style);
 
-// Between these calls nothing but drawModelAtCell sets the material, so it leaves out setting
-// again the very material it set last (a run of walls, or of floor tiles, shares one).
-void beginMaterialRun();
-void endMaterialRun();
-
 // The drawing routine every model element shares: at the centre of cell (row, col), `height`
 // above the floor, turned by `angle` degrees about the vertical axis when `turned` is set,
-// with the diffuse material (rgb, 1) for front faces.
+// with the diffuse material (rgb, 1) for front faces (set through setDiffuseMaterial, so that a
+// DrawRun leaves out setting it again).
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
                      float angle, const float rgb[3], FaceStyle style);

@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "models/draw_run.h"
+
 otto::otto()
     : radius(1.0), slices(20), stacks(20), x(0), y(0), z(5.0f), edgeX(-1.0f), edgeY(1.0f),
       nextEdgeX(0), nextEdgeY(0), headingPositiveY(0), headingNegativeY(0), headingNegativeX(0),
@@ -43,7 +45,7 @@ void otto::moveOtto() {
 void otto::drawOtto() const {
   glPushMatrix();
   static const float pink[4] = {1.0f, 0.5f, 1.0f, 1.0f};
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, pink);
+  setDiffuseMaterial(pink);
   glTranslatef(x, y, z);
   glutSolidSphere(radius, slices, stacks);
   glPopMatrix();

@@ -1,6 +1,6 @@
 #include "models/ped.h"
 
-#include "game/variant.h"
+#include "models/variant.h"
 #include "models/common.h"
 
 ped::ped()

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "game/variant.h"
+#include "models/variant.h"
 #include "models/common.h"
 
 teleporter::teleporter()

@@ -1,6 +1,6 @@
 #include "models/wall.h"
 
-#include "game/variant.h"
+#include "models/variant.h"
 #include "models/common.h"
 
 wall::wall() : model(&loadModel(wallfile, NormalFormat::WholeNumber)) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/main.h"
-#include "game/visibility.h"
+#include "game/frame_state.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -31,10 +31,10 @@ class Drawing : public testing::Test {
   void SetUp() override {
     ensureGlWindow();
     resetGame();
-    setCulling(true);
+    setFrameShortcuts({});
   }
   void TearDown() override {
-    setCulling(true);
+    setFrameShortcuts({});
     if (HasFailure())
       for (const auto& [name, frame] : kept_) saveFrame(frame, testName() + "-" + name);
   }
@@ -226,10 +226,10 @@ TEST_F(Drawing, CullingKeepsThePicture) {
     const auto teleporters = teleporterVector;
     const auto orbs = orbVector;
     const auto peds = pedVector;
-    setCulling(true);
+    setFrameShortcuts({});
     const Frame culled = draw(name + "-culled");
     teleporterVector = teleporters, orbVector = orbs, pedVector = peds;
-    setCulling(false);
+    setFrameShortcuts(kNoFrameShortcuts);
     const Frame whole = draw(name + "-whole");
 
     int worst = 0, differing = 0;

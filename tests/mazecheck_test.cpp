@@ -155,7 +155,7 @@ TEST(MazeCheck, FindsExactlyTheFlawsOfSmallMazes) {
       {"the reduced build: digits mean nothing, and a 'T' needs two '.' cells",
        join({"######", "#X.1T#", "######"}),
        true,
-       {"2:4: warning: '1' means nothing: drawn as nothing, and the player and ottos pass over it",
+       {"2:4: warning: '1' means nothing: drawn as nothing, and the player passes over it",
         "2:5: error: a 'T' needs two '.' cells within rows and columns 0 to 99 to send the player to"}},
       {"the reduced build: a 'T' reaches every '.' of the random range",
        join({"#######", "#X.T#.#", "#..##.#", "#######"}),
@@ -297,10 +297,14 @@ TEST(MazeCheckProgram, ExitStatusSaysWhatTheGameWouldDo) {
     const std::size_t lastStart = out.empty() ? 0 : out.rfind('\n', out.size() - 2) + 1;
     EXPECT_EQ(out.empty() ? "" : out.substr(lastStart, out.size() - lastStart - 1), c.lastLine) << out;
   }
+  // A file that cannot be opened gets the line the checked build prints.
   const ScratchFile scratch("");
   int status = -1;
   EXPECT_EQ(mazecheck(scratch, "missing.txt", status),
-            "missing.txt: error: the game cannot open this file\n"
+            "missing.txt: error: Couldn't open mazefile file \n"
+            "missing.txt: 1 error, 0 warnings: the game refuses this maze\n");
+  EXPECT_EQ(mazecheck(scratch, "--reduced missing.txt", status),
+            "missing.txt: error: Couldn't open file\n"
             "missing.txt: 1 error, 0 warnings: the game refuses this maze\n");
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/main.h"
+#include "game/frame_state.h"
 #include "game/visibility.h"
 #include "models/model.h"
 #include "support/gl_window.h"
@@ -108,24 +109,25 @@ class Equivalence : public testing::Test {
     ensureGlWindow();
     resetGame();
   }
-  void TearDown() override { setCulling(true); }
+  void TearDown() override { setFrameShortcuts({}); }
 
-  // Draws a frame from `v` culled and whole, from the same element state, and compares them.
-  void expectSamePicture(const Viewpoint& v) {
+  // Draws a frame from `v` with the `shortcuts` and without any, from the same element state,
+  // and compares them.
+  void expectSamePicture(const Viewpoint& v, FrameShortcuts shortcuts = {}) {
     standAt(v);
     // The map pointer is lit with the light of the frame before; let that frame be this view's.
     display();
     const auto teleporters = teleporterVector;
     const auto orbs = orbVector;
     const auto peds = pedVector;
-    setCulling(true);
+    setFrameShortcuts(shortcuts);
     display();
     const Frame culled = readFrame();
     teleporterVector = teleporters, orbVector = orbs, pedVector = peds;
-    setCulling(false);
+    setFrameShortcuts(kNoFrameShortcuts);
     display();
     const Frame whole = readFrame();
-    setCulling(true);
+    setFrameShortcuts({});
     const int differing = differingPixels(culled, whole);
     EXPECT_EQ(differing, 0) << nameOf(v);
     if (differing) {
@@ -145,13 +147,13 @@ class Equivalence : public testing::Test {
       resetGame();
       loadMaze(rows);
       seedGameRandom(5);  // the ottos land where they did in the other build
-      setCulling(culled);
+      setFrameShortcuts(culled ? FrameShortcuts{} : kNoFrameShortcuts);
       standAt(from);
       display();
       frames[culled] = readFrame();
       states[culled] = stateOfElements();
     }
-    setCulling(true);
+    setFrameShortcuts({});
     EXPECT_GT(distinctColours(frames[1]), 8) << "the first frame shows little to compare";
     const int differing = differingPixels(frames[0], frames[1]);
     EXPECT_EQ(differing, 0) << "first frame";
@@ -185,6 +187,23 @@ TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
   for (const Viewpoint& v : viewpoints) expectSamePicture(v);
 }
 
+// Each shortcut alone, too: they are switched apart, and none may lean on another.
+TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
+  expectSameBuild(shippedMaze());
+  const FrameShortcuts alone[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  const Viewpoint viewpoints[] = {
+      {11, 11, 0, 0, false, true, false},
+      {5, 30, 108, 0, true, true, false},
+      {34, 15, 18, 0, false, false, true},
+  };
+  for (const FrameShortcuts& shortcuts : alone)
+    for (const Viewpoint& v : viewpoints) {
+      SCOPED_TRACE(std::string("culling ") + (shortcuts.cullCells ? "on" : "off") + ", compiled faces " +
+                   (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " + (shortcuts.sharedRunState ? "on" : "off"));
+      expectSamePicture(v, shortcuts);
+    }
+}
+
 TEST_F(Equivalence, GeneratedMazeLooksTheSameCulled) {
   const Rows rows = generatedMaze(60, 7);
   ASSERT_EQ(rows.size(), 60u);
@@ -211,7 +230,7 @@ TEST_F(Equivalence, ElementsKeepTheirStateCulled) {
   for (int culled = 0; culled < 2; ++culled) {
     resetGame();
     loadMaze(rows);
-    setCulling(culled);
+    setFrameShortcuts(culled ? FrameShortcuts{} : kNoFrameShortcuts);
     display();
     // From the cells of some orbs, each looking another way.
     const std::vector<orb> orbs = orbVector;

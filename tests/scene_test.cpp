@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/main.h"
-#include "game/visibility.h"
+#include "game/frame_state.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -21,9 +21,9 @@ class Scene : public testing::Test {
   void SetUp() override {
     ensureGlWindow();
     resetGame();
-    setCulling(true);
+    setFrameShortcuts({});
   }
-  void TearDown() override { setCulling(true); }
+  void TearDown() override { setFrameShortcuts({}); }
 };
 
 template <class List>
@@ -109,7 +109,7 @@ TEST_F(Scene, EmptyPedestalShowsItsFileColourOnceThenRed) {
   loadMaze({"#####",
             "#X.P#",
             "#####"});
-  setCulling(false);  // the first frame is drawn from the unplaced viewer, which shows nothing
+  setFrameShortcuts({.cullCells = false});  // the first frame is drawn from the unplaced viewer, which shows nothing
 
   display();
   EXPECT_EQ(lastDiffuse(), (std::vector<float>{fileColour[0], fileColour[1], fileColour[2], 1}));

@@ -74,17 +74,15 @@ class Checker {
     findStart();
     checkCharacters();
     checkLineEnds();
-    if (!reduced_) {
-      checkTeleporters();
-      checkPerches();
-    }
+    checkTeleporters();
+    checkPerches();
     checkEdgeSteps();
     findOutside();
     if (haveStart_) {
       reachByPlayer();
       checkReach();
     }
-    if (!reduced_) reachByOttos();
+    if (!reduced_) reachByOttos();  // the workstation build has no ottos
     checkGaps();
   }
 
@@ -94,21 +92,12 @@ class Checker {
   bool inBox(int row, int col) const { return row >= 0 && col >= 0 && row <= lastRow_ && col <= lastCol_; }
   std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * kMazeSize + col; }
 
-  bool meansSomething(char c) const {
-    switch (c) {
-      case ' ': case '#': case '.': case 'D': case 'O': case 'P': case 'X': return true;
-      case 'T': return reduced_;
-      case 'F': case 'Z': return !reduced_;
-      default: return !reduced_ && c >= '0' && c <= '9';
-    }
-  }
-  // Walls and every cell with a floor tile are drawn; the void and meaningless cells are not.
-  bool drawn(char c) const { return c != ' ' && meansSomething(c); }
-  bool hasFloor(char c) const { return drawn(c) && c != '#'; }
-  // Cells a step may end in: not the void, not a wall, not a door that carries a wall.
+  const CellMeaning& meaning(char c) const { return cellMeaning(c, reduced_); }
+  const CellMeaning& meaningAt(int row, int col) const { return meaning(cell(row, col)); }
+  // Cells a step may end in: those the player enters, but not a door that carries a wall.
   bool walkable(int row, int col) const {
-    const char c = cell(row, col);
-    return c != ' ' && c != '#' && !(c == 'D' && doorGetsWall(grid_, row, col));
+    const CellMeaning& m = meaningAt(row, col);
+    return m.playerEnters && !(m.kind == CellKind::Door && doorGetsWall(grid_, row, col));
   }
 
   void warn(int row, int col, std::string message) {
@@ -125,7 +114,7 @@ class Checker {
   void findStart() {
     std::vector<std::pair<int, int>> starts;
     eachCell([&](int row, int col, char c) {
-      if (c == 'X') starts.push_back({row, col});
+      if (meaning(c).kind == CellKind::Start) starts.push_back({row, col});
     });
     if (starts.empty()) return;
     haveStart_ = true;
@@ -148,13 +137,15 @@ class Checker {
                end - col == 1 ? "a tab is one cell that means nothing; tabs are not expanded"
                               : std::to_string(end - col) + " tabs: cells that mean nothing; tabs are not expanded");
           col = end;
-        } else if (!meansSomething(chars[col])) {
+        } else if (!meaning(chars[col]).meansSomething()) {
           std::size_t end = col;
-          while (end < chars.size() && end < kMazeSize && chars[end] != '\t' && !meansSomething(chars[end])) ++end;
+          while (end < chars.size() && end < kMazeSize && chars[end] != '\t' && !meaning(chars[end]).meansSomething())
+            ++end;
           const std::string_view run = chars.substr(col, end - col);
           warn(row, static_cast<int>(col),
                "'" + shown(run) + (run.size() == 1 ? "' means nothing" : "' mean nothing") +
-                   ": drawn as nothing, and the player and ottos pass over it");
+                   (reduced_ ? ": drawn as nothing, and the player passes over it"
+                             : ": drawn as nothing, and the player and ottos pass over it"));
           col = end;
         } else {
           ++col;
@@ -194,14 +185,15 @@ class Checker {
     });
     for (int d = 0; d < 10; ++d) {
       const char digit = static_cast<char>('0' + d);
-      if (isSendingTeleporter(digit)) {
+      if (meaning(digit).sends == Sends::NextDigit) {
         const char exit = exitDigitOf(digit);
         if (cells[exit - '0'].empty())
           for (const auto& [row, col] : cells[d])
             warn(row, col, std::string("teleporter '") + digit + "' leads nowhere: there is no '" + exit + "'");
         continue;
       }
-      const char sender = digit == '0' ? '9' : static_cast<char>(digit - 1);
+      if (!meaning(digit).receives) continue;
+      const char sender = senderDigitOf(digit);
       if (cells[sender - '0'].empty()) {
         for (const auto& [row, col] : cells[d])
           warn(row, col, std::string("teleporter '") + digit + "' receives nobody: there is no '" + sender + "'");
@@ -220,19 +212,19 @@ class Checker {
                                 at(perchCells[1][0], perchCells[1][1]) + " and " +
                                 at(perchCells[2][0], perchCells[2][1]);
     eachCell([&](int row, int col, char c) {
-      if (c != 'F') return;
+      if (!meaning(c).perch) return;
       for (const auto& perch : perchCells)
         if (perch[0] == row && perch[1] == col) return;
       warn(row, col, "'F' here is plain floor: birds perch only at " + perches);
     });
     for (int bird = 0; bird < 3; ++bird) {
       const int perchRow = perchCells[bird][0], perchCol = perchCells[bird][1];
-      if (cell(perchRow, perchCol) != 'F') continue;
+      if (!meaningAt(perchRow, perchCol).perch) continue;
       for (int i = 2; i <= lastPathIndex[bird]; i += 2) {
         const int row = flightPaths[bird][i], col = flightPaths[bird][i + 1];
-        const char c = cell(row, col);
-        if (hasFloor(c)) continue;
-        const char* what = c == '#' ? "this wall" : c == ' ' ? "the void here" : "a cell that means nothing";
+        const CellKind kind = meaningAt(row, col).kind;
+        if (meaningAt(row, col).hasFloor()) continue;
+        const char* what = kind == CellKind::Wall ? "this wall" : kind == CellKind::Void ? "the void here" : "a cell that means nothing";
         warn(row, col, "the bird perched at " + at(perchRow, perchCol) + " flies over " + what +
                            ": its flight path leaves the floor");
       }
@@ -242,14 +234,15 @@ class Checker {
   // ---- Doors, orbs and pedestals at the grid's edge ----
   void checkEdgeSteps() {
     eachCell([&](int row, int col, char c) {
-      if (!refusesStepsFromEdge(c) || !walkable(row, col)) return;
+      if (!meaning(c).refusedFromEdge || !walkable(row, col)) return;
       bool fromEdge = onEdgeOfGrid(row, col);
       for (const auto& d : kNeighbours) {
         const int r = row + d[0], k = col + d[1];
         if (insideMaze(r, k) && onEdgeOfGrid(r, k) && walkable(r, k)) fromEdge = true;
       }
       if (!fromEdge) return;
-      const char* what = c == 'D' ? "door" : c == 'O' ? "orb" : "pedestal";
+      const CellKind kind = meaning(c).kind;
+      const char* what = kind == CellKind::Door ? "door" : kind == CellKind::OrbOnPedestal ? "orb" : "pedestal";
       warn(row, col, std::string("a step that starts in row or column 0 cannot enter this ") + what +
                          ": the game takes it back");
     });
@@ -262,9 +255,9 @@ class Checker {
     std::vector<std::pair<int, int>> queue;
     eachCell([&](int row, int col, char c) {
       const bool border = row == 0 || col == 0 || row == lastRow_ || col == lastCol_;
-      if (border && !drawn(c)) mark(outside_, queue, row, col);
+      if (border && !meaning(c).drawn()) mark(outside_, queue, row, col);
     });
-    flood(outside_, queue, [&](int, int, int r, int k) { return !drawn(cell(r, k)); });
+    flood(outside_, queue, [&](int, int, int r, int k) { return !meaningAt(r, k).drawn(); });
   }
 
   // The player walks from the start: a step may end in any walkable cell, but not in a door,
@@ -278,22 +271,22 @@ class Checker {
     for (std::size_t next = 0; next < queue.size(); ++next) {
       const auto [row, col] = queue[next];
       const char c = cell(row, col);
-      if (reduced_ && c == 'T') {
+      if (meaning(c).sends == Sends::RandomFloor) {
         if (!randomTeleport)
           eachCell([&](int r, int k, char d) {
-            if (d == '.' && inRandomPlacementRange(r, k)) mark(player_, queue, r, k);
+            if (meaning(d).landing && inRandomPlacementRange(r, k)) mark(player_, queue, r, k);
           });
         randomTeleport = true;
         continue;
       }
-      if (int exitRow, exitCol; !reduced_ && teleportExit(c, exitRow, exitCol)) {
+      if (int exitRow, exitCol; teleportExit(c, exitRow, exitCol)) {
         mark(player_, queue, exitRow, exitCol);
         continue;
       }
       for (const auto& d : kNeighbours) {
         const int r = row + d[0], k = col + d[1];
         if (!inBox(r, k) || !walkable(r, k)) continue;
-        if (refusesStepsFromEdge(cell(r, k)) && onEdgeOfGrid(row, col)) continue;
+        if (meaningAt(r, k).refusedFromEdge && onEdgeOfGrid(row, col)) continue;
         mark(player_, queue, r, k);
       }
     }
@@ -305,13 +298,13 @@ class Checker {
     ottos_.assign(static_cast<std::size_t>(kMazeSize) * kMazeSize, 0);
     std::vector<std::pair<int, int>> queue;
     eachCell([&](int row, int col, char c) {
-      if (c == '.' && inRandomPlacementRange(row, col)) mark(ottos_, queue, row, col);
+      if (meaning(c).landing && inRandomPlacementRange(row, col)) mark(ottos_, queue, row, col);
     });
     for (std::size_t next = 0; next < queue.size(); ++next) {
       const auto [row, col] = queue[next];
       for (const auto& d : kNeighbours) {
         const int r = row + d[0], k = col + d[1];
-        if (!inBox(r, k) || cell(r, k) == '#') continue;
+        if (!inBox(r, k) || !meaningAt(r, k).ottosEnter) continue;
         if (int exitRow, exitCol; teleportExit(cell(r, k), exitRow, exitCol))
           mark(ottos_, queue, exitRow, exitCol);
         else
@@ -322,7 +315,7 @@ class Checker {
 
   // Where a sending teleporter puts whoever runs into it: the first cell of its exit digit.
   bool teleportExit(char c, int& row, int& col) const {
-    if (!isSendingTeleporter(c)) return false;
+    if (meaning(c).sends != Sends::NextDigit) return false;
     const auto& exit = firstOfDigit_[exitDigitOf(c) - '0'];
     if (exit.first < 0) return false;
     row = exit.first, col = exit.second;
@@ -350,15 +343,16 @@ class Checker {
     std::vector<std::uint8_t> reported(static_cast<std::size_t>(kMazeSize) * kMazeSize, 0);
     eachCell([&](int row, int col, char c) {
       if (player_[index(row, col)]) return;
-      if (c == 'O') warn(row, col, "the player cannot reach this orb from the start");
-      if (c == 'P') warn(row, col, "the player cannot reach this pedestal from the start");
-      if (c == 'Z' && !reduced_) warn(row, col, "the player cannot reach this freezer from the start");
-      if (c != '.' || reported[index(row, col)]) return;
+      const CellKind kind = meaning(c).kind;
+      if (kind == CellKind::OrbOnPedestal) warn(row, col, "the player cannot reach this orb from the start");
+      if (kind == CellKind::EmptyPedestal) warn(row, col, "the player cannot reach this pedestal from the start");
+      if (kind == CellKind::Freezer) warn(row, col, "the player cannot reach this freezer from the start");
+      if (kind != CellKind::Floor || reported[index(row, col)]) return;
       // One finding for each stretch of floor out of reach, at its first '.' cell.
       std::vector<std::pair<int, int>> queue;
       mark(reported, queue, row, col);
-      flood(reported, queue, [&](int, int, int r, int k) { return hasFloor(cell(r, k)) && !player_[index(r, k)]; });
-      const auto more = std::count_if(queue.begin(), queue.end(), [&](auto rc) { return cell(rc.first, rc.second) == '.'; }) - 1;
+      flood(reported, queue, [&](int, int, int r, int k) { return meaningAt(r, k).hasFloor() && !player_[index(r, k)]; });
+      const auto more = std::count_if(queue.begin(), queue.end(), [&](auto rc) { return meaningAt(rc.first, rc.second).kind == CellKind::Floor; }) - 1;
       warn(row, col, "the player cannot reach this floor from the start" +
                          (more == 0 ? std::string()
                                     : " (nor " + std::to_string(more) + " more '.' cell" + (more == 1 ? "" : "s") +
@@ -372,7 +366,7 @@ class Checker {
   // lets an otto on.
   void checkGaps() {
     eachCell([&](int row, int col, char c) {
-      if (c == '#' || outside_[index(row, col)]) return;
+      if (meaning(c).kind == CellKind::Wall || outside_[index(row, col)]) return;
       const bool playerHere = haveStart_ && player_[index(row, col)];
       const bool ottoHere = !reduced_ && ottos_[index(row, col)];
       if (!playerHere && !ottoHere) return;
@@ -440,6 +434,6 @@ MazeReport checkMazeText(std::string_view text, bool reduced) {
 MazeReport checkMazeFile(const char* path, bool reduced) {
   const auto grid = std::make_unique<GridOnHeap>();
   const MazeFileLoad load = loadMazeFile(path, grid->cells, reduced);
-  if (!load.opened) return {{{0, 0, Severity::Error, "the game cannot open this file"}}};
+  if (!load.opened) return {{{0, 0, Severity::Error, mazeOpenFailure(reduced)}}};
   return report(load.text, grid->cells, load.parsed, reduced);
 }

@@ -26,5 +26,5 @@ struct MazeReport {
 MazeReport checkMazeText(std::string_view text, bool reduced);
 
 // Reads the file at `path` as the game does and checks it. A file the game cannot open is one
-// error for the file as a whole.
+// error for the file as a whole, in the words the game prints.
 MazeReport checkMazeFile(const char* path, bool reduced);

@@ -1,4 +1,4 @@
-#include "game/variant.h"
+#include "models/variant.h"
 
 // Test programs are the full build; a test switches reducedRules itself to try the other.
 const bool programIsReduced = false;

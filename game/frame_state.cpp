@@ -1,0 +1,49 @@
+// The state of one frame (see frame_state.h), and the switches of the frame shortcuts.
+#include "game/frame_state.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "game/main.h"
+#include "models/compiled_faces.h"
+
+namespace {
+FrameShortcuts switchedOn;  // as setFrameShortcuts left them
+FrameState* current = nullptr;
+
+// The farthest any element reaches from its cell centre, at least a cell's own square in the
+// build frame; later frames know all their models, and take at least the freezer's (0.9).
+float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
+float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
+}  // namespace
+
+void setFrameShortcuts(FrameShortcuts on) {
+  switchedOn = on;
+  setCompiledFaces(on.compiledFaces);
+}
+
+FrameState::FrameState(bool building)
+    : building_(building),
+      shortcuts_(switchedOn),
+      eye_(camera),
+      view_(building || !switchedOn.cullCells ? FrameView::everything() : FrameView::current(elementReach())),
+      buildView_(FrameView::everything()) {
+  assert(!current && "frames do not nest");
+  current = this;
+}
+
+FrameState::~FrameState() {
+  run_.reset();
+  current = nullptr;
+}
+
+bool FrameState::buildViewShows(int row, int col) {
+  if (!building_ || !shortcuts_.cullCells) return true;
+  if (loadedModelCount() != buildViewModels_) {
+    buildViewModels_ = loadedModelCount();
+    buildView_ = FrameView::current(buildReach(), eye_);
+  }
+  return buildView_.shows(row, col);
+}
+
+FrameState* drawingFrame() { return current; }

@@ -1,0 +1,48 @@
+// Draw runs and the one way the game sets a material (see draw_run.h). The open run is the one
+// that a FrameState holds; the models reach it only through setDiffuseMaterial.
+#include "models/draw_run.h"
+
+#include <GL/gl.h>
+
+#include <cassert>
+#include <cstring>
+
+namespace {
+DrawRun* openRun = nullptr;
+}  // namespace
+
+DrawRun::DrawRun(unsigned texture) : texture_(texture) {
+  assert(!openRun && "draw runs do not nest");
+  if (texture_ != 0) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+  }
+  openRun = this;
+}
+
+DrawRun::~DrawRun() {
+  if (texture_ != 0) glDisable(GL_TEXTURE_2D);
+  openRun = nullptr;
+}
+
+void DrawRun::setMaterial(const float rgba[4]) {
+  if (materialSet_ && std::memcmp(rgba, material_, sizeof material_) == 0) {
+#ifndef NDEBUG
+    float held[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, held);
+    assert(std::memcmp(held, material_, sizeof held) == 0 &&
+           "a material was set inside a draw run without setDiffuseMaterial");
+#endif
+    return;
+  }
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, rgba);
+  std::memcpy(material_, rgba, sizeof material_);
+  materialSet_ = true;
+}
+
+void setDiffuseMaterial(const float rgba[4]) {
+  if (openRun)
+    openRun->setMaterial(rgba);
+  else
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, rgba);
+}

@@ -1,0 +1,3 @@
+#include "models/variant.h"
+
+bool reducedRules;
