@@ -110,6 +110,12 @@ void vglMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
   if ((face == GL_FRONT || face == GL_FRONT_AND_BACK) && pname == GL_DIFFUSE)
     fixedState().materialDiffuse = {params[0], params[1], params[2], params[3]};
 }
+// The diffuse colour is the only material the layer keeps; debug builds of the game read it back.
+void vglGetMaterialfv(GLenum, GLenum pname, GLfloat* params) {
+  if (pname != GL_DIFFUSE) return;
+  const auto& diffuse = fixedState().materialDiffuse;
+  for (int i = 0; i < 4; ++i) params[i] = diffuse[static_cast<std::size_t>(i)];
+}
 
 void vglFogf(GLenum pname, GLfloat param) {
   FixedState& s = fixedState();

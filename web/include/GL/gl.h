@@ -120,6 +120,7 @@ typedef void GLvoid;
 #define glScalef vglScalef
 #define glLightfv vglLightfv
 #define glMaterialfv vglMaterialfv
+#define glGetMaterialfv vglGetMaterialfv
 #define glFogf vglFogf
 #define glFogi vglFogi
 #define glFogfv vglFogfv
@@ -173,6 +174,7 @@ void vglRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
 void vglScalef(GLfloat x, GLfloat y, GLfloat z);
 void vglLightfv(GLenum light, GLenum pname, const GLfloat* params);
 void vglMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
+void vglGetMaterialfv(GLenum face, GLenum pname, GLfloat* params);
 void vglFogf(GLenum pname, GLfloat param);
 void vglFogi(GLenum pname, GLint param);
 void vglFogfv(GLenum pname, const GLfloat* params);
