@@ -21,8 +21,13 @@ VELLOMAR_TEST_PACKAGES=(
 # Installs whichever of the packages for playing, and of those named, are missing; does
 # nothing when all are there.
 ensure_packages() {
+  install_missing "${VELLOMAR_PLAY_PACKAGES[@]}" "$@"
+}
+
+# Installs whichever of the named packages are missing.
+install_missing() {
   local missing=() p
-  for p in "${VELLOMAR_PLAY_PACKAGES[@]}" "$@"; do
+  for p in "$@"; do
     package_installed "$p" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -129,19 +134,12 @@ ensure_display() {
 # Node.js from elsewhere carries its own.)
 VELLOMAR_WEB_PACKAGES=(emscripten chromium sox)
 
-# Installs whichever of the browser build's packages are missing.
+# Installs whichever of the browser build's packages are missing. Debian's npm is installed
+# only where there is no npm at all: it cannot stand beside a Node.js that brings its own.
 ensure_web_packages() {
-  local missing=() p
-  for p in "${VELLOMAR_WEB_PACKAGES[@]}"; do
-    package_installed "$p" || missing+=("$p")
-  done
-  command -v npm >/dev/null || missing+=(npm)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  local npm=()
+  command -v npm >/dev/null || npm=(npm)
+  install_missing "${VELLOMAR_WEB_PACKAGES[@]}" "${npm[@]}"
 }
 
 # Builds the page (the game through web/'s GL layer, with Debian's Emscripten) into

@@ -3,9 +3,6 @@
 // The README's commands run from the top of the source tree; the man pages' run in a scratch
 // folder with the tools on the PATH, as they are once installed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,22 +121,6 @@ bool mentions(const std::vector<Example>& examples, const std::string& word) {
   return false;
 }
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "vellomar-docs-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  const fs::path& path() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
 }  // namespace
 
 TEST(DocsExamples, ReadmeExamplesPrintWhatTheReadmeShows) {
@@ -159,7 +140,7 @@ TEST(DocsExamples, ManPageExamplesPrintWhatThePagesShow) {
     ASSERT_FALSE(examples.empty());
     for (const Example& example : examples) {
       SCOPED_TRACE(example.commands.front());
-      ScratchDir scratch;
+      const ScratchDir scratch("vellomar-docs");
       EXPECT_EQ(runInShell(example.commands, scratch.path(), true), example.printed);
     }
   }

@@ -6,12 +6,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "mazecheck_core.h"
 #include "mazecheck_output.h"
+#include "support/files.h"
 
 namespace {
 
@@ -233,21 +233,11 @@ TEST(MazeCheck, GeneratedMazesAreClean) {
 
 // ---- The program ----
 
-class ScratchFile {
+// A scratch folder holding one maze.txt.
+class ScratchFile : public ScratchDir {
  public:
-  explicit ScratchFile(const std::string& bytes) {
-    std::string pattern = (fs::temp_directory_path() / "vellomar-mazecheck-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    std::ofstream(dir_ / "maze.txt", std::ios::binary) << bytes;
-  }
-  ~ScratchFile() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
+  explicit ScratchFile(const std::string& bytes) : ScratchDir("vellomar-mazecheck") { spit(path() / "maze.txt", bytes); }
+  const fs::path& dir() const { return path(); }
 };
 
 // Runs mazecheck with `arguments` in the scratch folder; returns standard output.

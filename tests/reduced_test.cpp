@@ -25,6 +25,7 @@
 #include "game/main.h"
 #include "media/sound.h"
 #include "models/model.h"
+#include "support/files.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -616,13 +617,8 @@ ProgramRun runProgramIn(const fs::path& dir, std::chrono::milliseconds wait) {
 
 class ReducedProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vellomar-reduced-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  ScratchDir scratch{"vellomar-reduced"};
+  const fs::path dir = scratch.path();
 };
 
 TEST_F(ReducedProgram, WithoutAMazeSaysSoAndEnds) {

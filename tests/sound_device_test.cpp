@@ -54,13 +54,6 @@ struct ChildRun {
 // it is, with OpenAL Soft configured by `config` (the wave output writes out.wav there).
 class SoundDeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vellomar-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string waveConfig() const { return waveOutputConfig(dir / "out.wav"); }
 
   ChildRun runChild(const std::string& config, const std::function<void()>& play) {
@@ -91,7 +84,8 @@ class SoundDeviceTest : public ::testing::Test {
     return run;
   }
 
-  fs::path dir;
+  ScratchDir scratch{"vellomar-sound"};
+  const fs::path dir = scratch.path();
 };
 
 TEST_F(SoundDeviceTest, CueIsHeardAndOutputIsCompleteAtExit) {

@@ -51,9 +51,6 @@ std::string name(const fs::path& path) { return path.string(); }
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vellomar-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     startedIn = fs::current_path();
     ASSERT_TRUE(openLoopbackSound(kMixRate)) << "OpenAL offers no loopback device";
     heard.rate = kMixRate;
@@ -62,7 +59,6 @@ class SoundTest : public ::testing::Test {
     holdCueDecoding(false);
     closeSound();
     fs::current_path(startedIn);
-    fs::remove_all(dir);
   }
 
   // Has the output decode `files` (paths in the scratch folder) before the first cue.
@@ -80,7 +76,8 @@ class SoundTest : public ::testing::Test {
     heard.mono.insert(heard.mono.end(), mix.begin(), mix.end());
   }
 
-  fs::path dir;
+  ScratchDir scratch{"vellomar-sound"};
+  const fs::path dir = scratch.path();
   fs::path startedIn;  // the run directory, with the shipped data
   Recording heard;
 };
