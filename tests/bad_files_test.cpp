@@ -158,19 +158,26 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys) {
     while (!(run.exited = game.waitForExit(100ms, run.status)) && !Game::hasWindow() &&
            std::chrono::steady_clock::now() < deadline) {
     }
-    // The keys go in while the first frame is drawn: a bad model ends the game meanwhile.
+    // The keys go in while the first frame is drawn: a bad model ends the game meanwhile. The
+    // reduced build, which no key ends, is given longer, as on a busy machine that frame is slow.
     if (!run.exited) {
       const bool pressed = Game::press(keys);
-      if (!(run.exited = game.waitForExit(1s, run.status))) {
+      if (!(run.exited = game.waitForExit(build == Build::Full ? 1s : 3s, run.status))) {
         int status = -1;
         // xdotool may complain as the window goes away under it; the exit status tells.
         const auto esc = std::chrono::steady_clock::now();
         if (build == Build::Full) Game::press("Escape");
-        run.playedOn = pressed && (build == Build::Reduced ||
-                                   (game.waitForExit(kPatience, status) && status == 255));
+        const bool ended = build == Build::Full && game.waitForExit(kPatience, status);
         run.escSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - esc).count();
-        if (!pressed) run.trouble = "the keys could not be sent";
-        else if (!run.playedOn) run.trouble = "Esc gave status " + std::to_string(status);
+        if (ended && status != 255) {
+          // Not Esc's status: the game ended by itself, its first frame slower than the wait.
+          run.exited = true;
+          run.status = status;
+        } else {
+          run.playedOn = pressed && (build == Build::Reduced || ended);
+          if (!pressed) run.trouble = "the keys could not be sent";
+          else if (!run.playedOn) run.trouble = "Esc did not end the game";
+        }
       }
     }
   }
