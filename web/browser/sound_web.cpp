@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <functional>
+#include <initializer_list>
 
 #include "media/sound.h"
 
@@ -14,7 +15,8 @@ std::function<void(const char*)>& listener() {
 }
 }  // namespace
 
-void openSound() {}
+// The page decodes every cue as it loads; there is nothing to start here.
+void openSound(std::initializer_list<const char*>) {}
 
 void playCue(const char* fileName) {
   if (listener()) listener()(fileName);
