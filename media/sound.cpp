@@ -104,6 +104,15 @@ class SoundOutput {
     return mono;
   }
 
+  // Closes the device and lets the next cue open the real one again.
+  void reset() {
+    close();
+    tried = false;
+  }
+
+  CueDecoder decoder;
+
+ private:
   void close() {
     if (context) {
       for (ALuint source : sources)
@@ -111,8 +120,8 @@ class SoundOutput {
           alSourceStop(source);
           alDeleteSources(1, &source);
         }
-      for (auto& [fileName, b] : buffers)
-        if (b.name != 0) alDeleteBuffers(1, &b.name);
+      for (auto& [fileName, buffer] : buffers)
+        if (buffer != 0) alDeleteBuffers(1, &buffer);
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -120,21 +129,16 @@ class SoundOutput {
     context = nullptr;
     device = nullptr;
     render = nullptr;
-    tried = false;
     sources.fill(0);
     buffers.clear();
   }
 
-  CueDecoder decoder;
-
- private:
   bool setUp(ALCdevice* opened, const ALCint* attributes) {
     device = opened;
     if (!device) return false;
     context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
       close();
-      tried = true;
       return false;
     }
     alGetError();
@@ -142,7 +146,6 @@ class SoundOutput {
     if (alGetError() != AL_NO_ERROR) {
       sources.fill(0);
       close();
-      tried = true;
       return false;
     }
     for (ALuint source : sources) {
@@ -159,7 +162,7 @@ class SoundOutput {
     takeDecoded();
     auto [entry, added] = buffers.try_emplace(fileName);
     if (added) decoder.request(fileName);
-    return entry->second.name;
+    return entry->second;
   }
 
   // Makes OpenAL buffers of what the decoder has finished: a copy of at most 5.5 MiB a file,
@@ -167,7 +170,7 @@ class SoundOutput {
   void takeDecoded() {
     for (DecodedCue& cue : decoder.takeDecoded()) {
       auto entry = buffers.find(cue.fileName);
-      if (entry == buffers.end() || entry->second.name != 0 || !cue.ok) continue;
+      if (entry == buffers.end() || entry->second != 0 || !cue.ok) continue;
       alGetError();
       ALuint buffer = 0;
       alGenBuffers(1, &buffer);
@@ -179,7 +182,7 @@ class SoundOutput {
         alDeleteBuffers(1, &buffer);
         continue;
       }
-      entry->second.name = buffer;
+      entry->second = buffer;
     }
   }
 
@@ -196,10 +199,9 @@ class SoundOutput {
   static constexpr int kSources = 1 + kChirpVoices;
   std::array<ALuint, kSources> sources{};  // the cue's, then the chirps'
   int nextChirp = 0;
-  struct Buffer {
-    ALuint name = 0;  // 0 while the file is being decoded, and for a file that cannot play
-  };
-  std::unordered_map<std::string, Buffer> buffers;  // by file name, from its first cue on
+  // The buffer of each file by its name, from its first cue on; 0 while the file is being
+  // decoded, and for a file that cannot play.
+  std::unordered_map<std::string, ALuint> buffers;
 };
 
 // Made at the first call and destroyed by the normal exit path, Esc's exit included: the
@@ -236,7 +238,7 @@ bool openLoopbackSound(int sampleRate) { return output().openLoopback(sampleRate
 
 std::vector<float> renderSound(int frames) { return output().renderLoopback(frames); }
 
-void closeSound() { output().close(); }
+void closeSound() { output().reset(); }
 
 bool waitForCueFiles(std::chrono::milliseconds limit) { return output().decoder.waitUntilIdle(limit); }
 
