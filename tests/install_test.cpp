@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -442,19 +445,51 @@ TEST(Launcher, EverySignalReachesTheGameAndThePrivateFolderGoes) {
   }
 }
 
-// A signal at any moment of the start, before the game runs or as it starts, ends both with
-// the signal's status and leaves no private folder and no game behind.
-TEST(Launcher, ASignalDuringTheStartLeavesNothingBehind) {
-  for (const auto delay : {0ms, 2ms, 5ms, 10ms, 20ms, 50ms, 100ms, 200ms}) {
-    SCOPED_TRACE("after " + std::to_string(delay.count()) + " ms");
-    const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
-    Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
-    std::this_thread::sleep_for(delay);
-    launch.signal(SIGTERM);
-    EXPECT_EQ(launch.waitForExit(60s), 128 + SIGTERM);
-    EXPECT_FALSE(launch.groupLeft()) << "the game outlived its launcher";
-    EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+// Both cores (or however many there are) kept busy for as long as it lives: a moment of the
+// launcher's start that lasts a few microseconds on an idle machine lasts long enough there for
+// a signal to fall into it.
+class BusyCores {
+ public:
+  BusyCores() {
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+      spinners_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
   }
+  ~BusyCores() {
+    stop_ = true;
+    for (std::thread& spinner : spinners_) spinner.join();
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
+};
+
+// A signal at any moment of the start, before the game runs or as it starts, ends both with
+// the signal's status and leaves no private folder and no game behind: every signal the launcher
+// passes on, at fixed moments and at random ones, with the cores busy.
+TEST(Launcher, ASignalDuringTheStartLeavesNothingBehind) {
+  std::vector<std::chrono::microseconds> moments;
+  for (const int ms : {0, 1, 2, 3, 5, 7, 10, 15, 20, 30, 50, 75, 100, 150, 200, 300})
+    moments.push_back(std::chrono::milliseconds(ms));
+  std::mt19937 random(std::random_device{}());
+  for (int i = 0; i < 6; ++i) moments.push_back(std::chrono::microseconds(random() % 300000));
+  const BusyCores busy;
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+    for (const auto moment : moments) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " after " + std::to_string(moment.count()) + " us");
+      const ScratchDir folder("empty"), tmp("tmp"), outputs("outputs");
+      Launch launch(Build::Reduced, folder.path(), tmp.path(), outputs.path());
+      std::this_thread::sleep_for(moment);
+      launch.signal(signal);
+      EXPECT_EQ(launch.waitForExit(60s), 128 + signal);
+      EXPECT_FALSE(launch.groupLeft()) << "the game outlived its launcher";
+      EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+    }
 }
 
 // A relative TMPDIR names a folder inside the player's folder: the private folder is made
