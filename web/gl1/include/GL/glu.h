@@ -1,10 +1,6 @@
 #pragma once
-// The two GLU calls the game makes, computed by the layer as GLU computes them.
+// Stands in for the system's <GL/glu.h>: the two GLU calls the game makes, computed by the layer.
 #include <GL/gl.h>
 
 #define gluPerspective vgluPerspective
 #define gluLookAt vgluLookAt
-
-void vgluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
-void vgluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
-                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ);
