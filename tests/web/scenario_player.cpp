@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
     }
     if (!started) {
       readMaze();
-      flags[0] = 1;
+      flags[kBuildPass] = 1;
       setUpRenderState();
       started = true;
     }
     auto runTicks = [&](int n) {
       for (int i = 0; i < n; ++i) {
-        if (!buildPass) runTick();
+        if (!flags[kBuildPass]) runTick();
         states << ++tick << " " << gameStateLine() << "\n";
       }
     };
