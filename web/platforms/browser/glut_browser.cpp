@@ -30,6 +30,7 @@ long timersArmed = 0;
 int width = 500, height = 500;
 void (*displayCallback)() = nullptr;
 void (*keyboardCallback)(unsigned char, int, int) = nullptr;
+bool (*gameAnswersKey)(unsigned char) = nullptr;
 
 double gameClock = 0;  // milliseconds of game time since the start
 double lastFrameAt = -1;
@@ -67,15 +68,16 @@ void animationFrame() {
   }
 }
 
-// The game's keys: letters as typed, and Esc. Whatever else is pressed stays the page's.
+// The game's keys: characters as typed, and Esc. Whatever else is pressed stays the page's.
 EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*) {
-  if (stopped || !keyboardCallback || event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+  if (stopped || !keyboardCallback || !gameAnswersKey || event->ctrlKey || event->altKey || event->metaKey)
+    return EM_FALSE;
   unsigned char key = 0;
   if (std::strcmp(event->key, "Escape") == 0)
     key = 27;
   else if (std::strlen(event->key) == 1)
     key = static_cast<unsigned char>(event->key[0]);
-  if (!std::strchr("iIjJlLmMfFtT\x1b", key) || key == 0) return EM_FALSE;
+  if (key == 0 || !gameAnswersKey(key)) return EM_FALSE;
   keyboardCallback(key, 0, 0);
   return EM_TRUE;
 }
@@ -129,6 +131,8 @@ void vglutSwapBuffers() { vglSendQueued(); }
 void vglutPostRedisplay() {}
 
 // ---- For the page and its tests (browser_loop.h) ----
+
+void setGameKeys(bool (*gameAnswers)(unsigned char)) { gameAnswersKey = gameAnswers; }
 
 void stopBrowserLoop() {
   if (stopped) return;

@@ -1,10 +1,11 @@
-// Sound cues through the page's Web Audio player (web/page/audio.js), which holds each cue
-// decoded from the shipped files, converted to WAV when the page is built. The page starts its
-// audio at the first key press, as browsers ask.
+// Sound cues through the page's Web Audio player (web/program/page/audio.js), which plays the
+// files the game names here, converted to WAV when the page is built. The page can start its
+// audio only at the first key press, as browsers ask; it loads the cues then.
 #include <emscripten/emscripten.h>
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "media/sound.h"
 
@@ -15,8 +16,12 @@ std::function<void(const char*)>& listener() {
 }
 }  // namespace
 
-// The page decodes every cue as it loads; there is nothing to start here.
-void openSound(std::initializer_list<const char*>) {}
+// The page is told which files to load, one name a line.
+void openSound(std::initializer_list<const char*> cueFiles) {
+  std::string names;
+  for (const char* name : cueFiles) names += std::string(name) + "\n";
+  EM_ASM({ if (Module['loadCues']) Module['loadCues'](UTF8ToString($0).split('\n').filter(Boolean)); }, names.c_str());
+}
 
 void playCue(const char* fileName) {
   if (listener()) listener()(fileName);
@@ -24,8 +29,8 @@ void playCue(const char* fileName) {
 }
 
 void playChirp() {
-  if (listener()) listener()("bluejay2.au");
-  EM_ASM({ if (Module['playChirp']) Module['playChirp'](); });
+  if (listener()) listener()(kChirpFile);
+  EM_ASM({ if (Module['playChirp']) Module['playChirp'](UTF8ToString($0)); }, kChirpFile);
 }
 
 void setCueListener(std::function<void(const char*)> f) { listener() = std::move(f); }
