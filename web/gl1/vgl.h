@@ -14,6 +14,7 @@
 //   rotate, scale; gluPerspective and gluLookAt, computed as GLU computes them.
 // - Immediate mode: glBegin/glEnd of every primitive but points, glVertex2f/3f, glNormal3f,
 //   glTexCoord2f, glColor3f/4f. Polygons are drawn as fans from their first corner, as GL does.
+//   Colour is kept per primitive: the one current at its glEnd (unlit drawing alone uses it).
 // - Display lists: geometry and the current attributes. A vertex whose normal or texture
 //   coordinate the list has not set yet takes the one current when the list is called; a colour
 //   the list sets applies to what it draws after it; after the call the current attributes are
@@ -34,8 +35,8 @@
 // glHint, glTexEnv (always modulate), the fog mode (always linear) and density, every light but
 // GL_LIGHT0 and every light or material value but the diffuse ones and the position, back-face
 // materials, and the attribute mask of glPushAttrib. A call that asks for what the layer does
-// not do (flat shading, a fog mode other than linear, a texture environment other than modulate)
-// is reported, as misuse is.
+// not do (flat shading, a fog mode other than linear, a texture environment other than modulate,
+// a switch it does not have, points) is reported as misuse is, though GL sets no error for it.
 //
 // When draws merge. Vertices are transformed to eye coordinates as they are queued
 // (queueVertices, context.h) and gathered into one batch for as long as everything else a draw
@@ -47,9 +48,9 @@
 //
 // Misuse: popping an empty stack, pushing a full one, glEnd without glBegin, list calls out of
 // order, a call that a display list being compiled would have to record (matrices, switches,
-// light, material, textures: the layer carries them out at once), drawing before vglSetUp. Each
-// sets the error glGetError returns, as GL's own errors do; a debug build then stops with a
-// message, a release build logs the message once and goes on.
+// light, material, textures: the layer carries them out at once), drawing before vglSetUp. What
+// GL counts as an error sets the error glGetError returns, as GL does; then any misuse stops a
+// debug build with a message, and a release build logs the message once and goes on.
 #include "gl_constants.h"
 
 // ---- Setting up (the platforms' GLUT) ----
