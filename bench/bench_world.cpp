@@ -93,8 +93,8 @@ void loadBenchMaze(const BenchMaze& maze) {
   if (!parsed.ok) throw std::runtime_error(maze.name + ": " + parsed.error);
   indexMazeDigits();
   seedGameRandom(1);
-  flags[0] = 1;
-  flags[1] = flags[2] = flags[3] = 0;
+  flags[kBuildPass] = 1;
+  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
   fogOn = mapView = texturesOn = 0;
   std::memset(lightPosition, 0, sizeof lightPosition);
   camera = viewer{};

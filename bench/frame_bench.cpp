@@ -87,7 +87,7 @@ void tick(benchmark::State& state, const std::string& name) {
   const viewer onThePerch = camera;
   for (auto _ : state) {
     camera = onThePerch;
-    flags[1] = 1;
+    flags[kForwardRequest] = 1;
     runTick();
   }
 }

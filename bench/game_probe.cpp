@@ -55,7 +55,7 @@ void finish() {
 }
 
 void referenceFrame() {
-  if (buildPass) {
+  if (flags[kBuildPass]) {
     display();
     return;
   }

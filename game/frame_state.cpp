@@ -5,7 +5,6 @@
 #include <cassert>
 
 #include "game/main.h"
-#include "models/compiled_faces.h"
 
 namespace {
 FrameShortcuts switchedOn;  // as setFrameShortcuts left them
@@ -17,10 +16,9 @@ float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
 float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
 }  // namespace
 
-void setFrameShortcuts(FrameShortcuts on) {
-  switchedOn = on;
-  setCompiledFaces(on.compiledFaces);
-}
+void setFrameShortcuts(FrameShortcuts on) { switchedOn = on; }
+
+const FrameShortcuts& frameShortcuts() { return current ? current->shortcuts() : switchedOn; }
 
 FrameState::FrameState(bool building)
     : building_(building),

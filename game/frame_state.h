@@ -1,22 +1,15 @@
 #pragma once
-// One frame of the maze: what it can show, whether it builds the element lists, and the draw run
-// its walls or floor tiles share. drawMaze (scene.cpp) makes one at its start and it ends with
-// drawMaze; the per-cell draw functions reach it through drawingFrame().
+// One frame: whether it builds the element lists, what it can show, the shortcuts it takes, and
+// the draw run its walls or floor tiles share. display (scene.cpp) makes one at its start and it
+// ends with display; the per-cell draw functions reach it through drawingFrame().
 #include <optional>
 
 #include "game/viewer.h"
 #include "game/visibility.h"
 #include "models/draw_run.h"
+#include "models/frame_shortcuts.h"
 
-// What later frames may do to draw less without changing a pixel. All on by default; all off,
-// a frame visits every cell in row order and draws each element face by face (the
-// straightforward frame that the equivalence tests and benchmarks compare with).
-struct FrameShortcuts {
-  bool cullCells = true;       // leave out the cells the view cannot show
-  bool compiledFaces = true;   // send each model from its display list
-  bool sharedRunState = true;  // runs of walls and of floor tiles bind their texture and set their material once
-};
-inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false};
+// The shortcuts the frames from the next one on take (tests, benchmarks).
 void setFrameShortcuts(FrameShortcuts shortcuts);
 
 class FrameState {
@@ -59,6 +52,5 @@ class FrameState {
   std::optional<DrawRun> run_;
 };
 
-// The frame being drawn, or nullptr outside drawMaze (tests drawing single cells): then
-// everything is drawn.
+// The frame being drawn, or nullptr outside display (tests drawing single cells or elements).
 FrameState* drawingFrame();

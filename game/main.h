@@ -35,15 +35,24 @@ inline const CellMeaning& meaningOf(char c) { return cellMeaning(c, reducedRules
 // workstation build). Refuses text that does not fit the grid and mazes the game cannot play.
 MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill);
 
-// Reads maze.txt into theMaze, or prints why it cannot and ends the process with status 1.
+// Reads maze.txt into theMaze and indexes it, or prints why it cannot and ends the process with
+// status 1.
 void readMaze();
+// What the rules look up in theMaze (maze_file.h): each digit's first cell, the floor cells of
+// random placements. readMaze makes it with the maze; indexMazeDigits makes it again from
+// theMaze after the grid is written some other way (tests, benchmarks).
+const MazeIndex& theMazeIndex();
+void indexMazeDigits();
 
 // Ground distance from the eye to the centre of cell (row, col).
 float calculateDistance(int row, int col);
 
 // ---- Shared state (world.cpp) ----
+// flags[kBuildPass] stays set until the first frame has built the element lists: a frame reads it
+// once, as it begins, and from then on asks itself (FrameState::building, frame_state.h); ticks
+// wait for it to clear. The other three are the key requests that the next tick carries out.
 extern int flags[4];
-extern int& buildPass;  // flags[0]
+enum FlagIndex : int { kBuildPass = 0, kForwardRequest = 1, kLeftRequest = 2, kRightRequest = 3 };
 extern int fogOn, mapView, texturesOn;
 extern float lightPosition[4];
 extern unsigned int textureLeaf, textureWall, textureGrass;
@@ -92,8 +101,6 @@ void resetScene();
 int orbAt(int row, int col);
 int pedAt(int row, int col);
 int freezerAt(int row, int col);
-// The first teleporter in teleporterVector carrying `digit`, or -1.
-int firstTeleporterWith(char digit);
 // Indices into wallVector of the walls whose squares can hold the point (x, y), in list order.
 int wallsAround(float x, float y, int out[8]);
 
@@ -117,10 +124,3 @@ void respawnOtto(int i);
 void bounceOtto(int i);
 void teleportOtto(int i);
 void flyFlutter(int i);
-// The first cell, row by row, holding `digit`; false when there is none. Made from the grid once.
-bool firstCellWith(char digit, int& row, int& col);
-// How many '.' cells lie within rows and columns 0 to 99 (random placements land there), not
-// counting (99, 99), which the draws practically never reach.
-int floorCellsForRandomPlacement();
-// Rebuilds the table behind firstCellWith from theMaze (after the grid changes).
-void indexMazeDigits();

@@ -7,6 +7,13 @@
 
 char theMaze[kMazeSize][kMazeSize];
 
+namespace {
+MazeIndex mazeIndex;
+}  // namespace
+
+const MazeIndex& theMazeIndex() { return mazeIndex; }
+void indexMazeDigits() { mazeIndex = indexMaze(theMaze, reducedRules); }
+
 char cellAt(int row, int col) { return cellIn(theMaze, row, col); }
 
 MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool blankFill) {
@@ -25,7 +32,7 @@ void readMaze() {
     std::fflush(stdout);
     std::exit(1);
   }
-  indexMazeDigits();
+  mazeIndex = load.parsed.index;
 }
 
 float calculateDistance(int row, int col) {

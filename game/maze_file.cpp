@@ -18,6 +18,17 @@ void refuse(MazeParseResult& result, int row, int col, std::string message) {
 }
 }  // namespace
 
+MazeIndex indexMaze(const char (*grid)[kMazeSize], bool reduced) {
+  MazeIndex index;
+  for (int row = 0; row < kMazeSize; ++row)
+    for (int col = 0; col < kMazeSize; ++col) {
+      const char c = grid[row][col];
+      if (c >= '0' && c <= '9' && index.firstOfDigit[c - '0'].row < 0) index.firstOfDigit[c - '0'] = {row, col};
+      if (cellMeaning(c, reduced).landing && randomPlacementCanLandOn(row, col)) ++index.randomPlacementFloorCells;
+    }
+  return index;
+}
+
 MazeParseResult parseMazeText(std::string_view text, char (*grid)[kMazeSize], bool reduced, bool blankFill) {
   MazeParseResult result;
   std::memset(grid, blankFill ? ' ' : 0, sizeof(MazeGrid));
@@ -51,15 +62,15 @@ MazeParseResult parseMazeText(std::string_view text, char (*grid)[kMazeSize], bo
   // Rows past the text's last hold only fill.
   const int rowsRead = std::min(row + 1, kMazeSize);
   bool haveStart = false;
-  int floorCells = 0;
   int firstTeleporterRow = -1, firstTeleporterCol = -1;
   for (int r = 0; r < rowsRead; ++r)
     for (int c = 0; c < kMazeSize; ++c) {
       const CellMeaning& cell = cellMeaning(grid[r][c], reduced);
       if (cell.kind == CellKind::Start) haveStart = true;
-      if (cell.landing && randomPlacementCanLandOn(r, c)) ++floorCells;
       if (cell.sends == Sends::RandomFloor && firstTeleporterRow < 0) firstTeleporterRow = r, firstTeleporterCol = c;
     }
+  result.index = indexMaze(grid, reduced);
+  const int floorCells = result.index.randomPlacementFloorCells;
   if (!haveStart) refuse(result, 0, 0, "there is no start cell 'X'");
   // Ottos (and the workstation build's teleports) land on '.' cells of the first 100 rows and
   // columns, drawn at random until one is found; a maze without enough of them would have them

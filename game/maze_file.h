@@ -2,6 +2,7 @@
 // Reading a maze file into a grid and deciding whether the game can play it. The game and the
 // mazecheck tool both go through loadMazeFile, so that they never disagree about a file: every
 // refusal is made here, once, with the place in the file that shows it. No GL in here.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,31 @@ struct MazeRefusal {
   std::string message;
 };
 
+// What the rules look up in a maze, made once with it: the first cell, row by row, of each
+// digit, where a sending teleporter puts the player or an otto, and how many '.' cells random
+// placements can land on (randomPlacementCanLandOn, maze_rules.h).
+struct MazeIndex {
+  struct Cell {
+    int row = -1, col = -1;  // -1: the maze has no such digit
+  };
+  std::array<Cell, 10> firstOfDigit;
+  int randomPlacementFloorCells = 0;
+
+  // The first cell holding `digit`; false when there is none.
+  bool firstCellWith(char digit, int& row, int& col) const {
+    if (digit < '0' || digit > '9' || firstOfDigit[digit - '0'].row < 0) return false;
+    row = firstOfDigit[digit - '0'].row;
+    col = firstOfDigit[digit - '0'].col;
+    return true;
+  }
+};
+
+// The index of `grid` with the rules of a build (`reduced`: the workstation build).
+MazeIndex indexMaze(const char (*grid)[kMazeSize], bool reduced);
+
 struct MazeParseResult {
   bool ok = false;
+  MazeIndex index;                    // of the grid as filled, refused or not
   std::string error;                  // the game's message: the first refusal, when !ok
   std::vector<MazeRefusal> refusals;  // every refusal, in the order found
 };

@@ -27,9 +27,14 @@ constexpr bool onEdgeOfGrid(int row, int col) { return row == 0 || col == 0; }
 // A door with a blank diagonal neighbour also gets a wall in its cell, which blocks the player.
 // (The blank is the void in both builds; a cell beyond the grid reads as one.)
 static_assert(cellMeaning(' ', false).kind == CellKind::Void && cellMeaning(' ', true).kind == CellKind::Void);
+// `cellAt(row, col)` gives a cell's character (mazegen asks its own grid).
+template <class CellAt>
+bool doorGetsWallAt(CellAt cellAt, int row, int col) {
+  return cellAt(row - 1, col + 1) == ' ' || cellAt(row + 1, col + 1) == ' ' || cellAt(row + 1, col - 1) == ' ' ||
+         cellAt(row - 1, col - 1) == ' ';
+}
 inline bool doorGetsWall(const MazeGrid& grid, int row, int col) {
-  return cellIn(grid, row - 1, col + 1) == ' ' || cellIn(grid, row + 1, col + 1) == ' ' ||
-         cellIn(grid, row + 1, col - 1) == ' ' || cellIn(grid, row - 1, col - 1) == ' ';
+  return doorGetsWallAt([&](int r, int c) { return cellIn(grid, r, c); }, row, col);
 }
 
 // Random placements (ottos, the workstation build's teleports) land on '.' cells of rows and

@@ -1,45 +1,11 @@
 // How the ottos wander: placed on random floor cells, turned away from walls, carried by
 // teleporters. And the birds' flight step.
-#include <array>
-
 #include "game/main.h"
-
-namespace {
-// The first cell, row by row, of each character '0' to '9', found once per maze.
-struct DigitCell {
-  bool found = false;
-  int row = 0, col = 0;
-};
-std::array<DigitCell, 10> firstDigitCells;
-// '.' cells within rows and columns 0 to 99, where random placements land, other than (99, 99),
-// which the draws practically never reach (the maze reader says why).
-int floorCellsInRandomRange = 0;
-}  // namespace
-
-void indexMazeDigits() {
-  firstDigitCells = {};
-  floorCellsInRandomRange = 0;
-  for (int row = 0; row < kMazeSize; ++row)
-    for (int col = 0; col < kMazeSize; ++col) {
-      const char c = theMaze[row][col];
-      if (c >= '0' && c <= '9' && !firstDigitCells[c - '0'].found) firstDigitCells[c - '0'] = {true, row, col};
-      if (meaningOf(c).landing && randomPlacementCanLandOn(row, col)) ++floorCellsInRandomRange;
-    }
-}
-
-int floorCellsForRandomPlacement() { return floorCellsInRandomRange; }
-
-bool firstCellWith(char digit, int& row, int& col) {
-  if (digit < '0' || digit > '9' || !firstDigitCells[digit - '0'].found) return false;
-  row = firstDigitCells[digit - '0'].row;
-  col = firstDigitCells[digit - '0'].col;
-  return true;
-}
 
 void respawnOtto(int i) {
   // The maze reader refuses mazes with no '.' cell in this range that the draws can reach;
   // should the grid hold none all the same, the otto stays where it is rather than search forever.
-  if (!meaningOf(theMaze[0][0]).landing && floorCellsInRandomRange == 0) return;
+  if (!meaningOf(theMaze[0][0]).landing && theMazeIndex().randomPlacementFloorCells == 0) return;
   int row = 0, col = 0;
   while (!meaningOf(theMaze[row][col]).landing) {
     row = randomMazeIndex();
@@ -75,7 +41,7 @@ void teleportOtto(int i) {
   const char c = theMaze[nx][ny];
   if (meaningOf(c).sends != Sends::NextDigit) return;
   int row, col;
-  if (firstCellWith(exitDigitOf(c), row, col)) o.placeAt(row, col);
+  if (theMazeIndex().firstCellWith(exitDigitOf(c), row, col)) o.placeAt(row, col);
 }
 
 void flyFlutter(int i) { flutters[i].fly(); }

@@ -53,16 +53,16 @@ void collideWithAllWalls() {
 }
 
 void collideWithTeleporter(int, int, char c) {
-  if (const int i = firstTeleporterWith(exitDigitOf(c)); i >= 0) {
+  if (int row, col; theMazeIndex().firstCellWith(exitDigitOf(c), row, col)) {
     playCue("bubble.au");
-    camera.changeEyes(teleporterVector[i].getPositionX(), teleporterVector[i].getPositionY());
+    camera.changeEyes(row, col);
   }
 }
 
 void collideWithTeleporter(int x, int y) {
   // The maze reader made sure a '.' cell other than (x, y) exists in this range; without one
   // the player stays rather than the search running forever.
-  const int floorCells = floorCellsForRandomPlacement();
+  const int floorCells = theMazeIndex().randomPlacementFloorCells;
   if (floorCells == 0 || (floorCells == 1 && meaningOf(cellAt(x, y)).landing && randomPlacementCanLandOn(x, y))) return;
   int row, col;
   do {

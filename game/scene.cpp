@@ -21,12 +21,16 @@ CellEntries& entriesAt(int row, int col) {
   return entriesByCell[static_cast<size_t>(row) * kMazeSize + col];
 }
 
+// Whether the frame being drawn builds the element lists; outside a frame, nothing is built.
+bool building() {
+  const FrameState* frame = drawingFrame();
+  return frame && frame->building();
+}
+
 // While building, elements of cells the first frame cannot show are placed but not drawn.
-// Outside a frame everything is drawn.
 template <class Element>
 bool drawsNew(const Element& element, int row, int col) {
-  FrameState* frame = drawingFrame();
-  return !frame || frame->drawsNew(element, row, col);
+  return drawingFrame()->drawsNew(element, row, col);
 }
 
 template <class List>
@@ -38,9 +42,6 @@ int appendEntry(List& list, const typename List::value_type& element) {
 // Door walls are kept apart from the '#' walls in the cell index, since later frames draw
 // walls only for '#' cells while collisions look at both.
 std::vector<int> doorWallAt;  // by cell, or empty
-
-// The first teleporter of each digit '0' to '9', in list order, or -1.
-int firstTeleporterOfDigit[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 void drawCounters() {
   glPushAttrib(GL_CURRENT_BIT);
@@ -154,7 +155,6 @@ void resetScene() {
   freezerVector.clear();
   entriesByCell.clear();
   doorWallAt.clear();
-  std::fill(std::begin(firstTeleporterOfDigit), std::end(firstTeleporterOfDigit), -1);
 }
 
 namespace {
@@ -167,10 +167,6 @@ int entryOrNone(int CellEntries::*kind, int row, int col) {
 int orbAt(int row, int col) { return entryOrNone(&CellEntries::orb, row, col); }
 int pedAt(int row, int col) { return entryOrNone(&CellEntries::ped, row, col); }
 int freezerAt(int row, int col) { return entryOrNone(&CellEntries::freezer, row, col); }
-
-int firstTeleporterWith(char digit) {
-  return digit >= '0' && digit <= '9' ? firstTeleporterOfDigit[digit - '0'] : -1;
-}
 
 int wallsAround(float x, float y, int out[8]) {
   // The closed squares that can hold the point: its own cell, and the one before on an axis
@@ -197,7 +193,7 @@ int wallsAround(float x, float y, int out[8]) {
 // ---- The per-cell draw functions ----
 
 void drawSpace(int row, int col, int textured) {
-  if (buildPass) {
+  if (building()) {
     space tile;
     drawsNew(tile, row, col) ? tile.drawSpace(row, col, textured) : tile.placeSpace(row, col);
     entriesAt(row, col).space = appendEntry(spaceVector, tile);
@@ -207,7 +203,7 @@ void drawSpace(int row, int col, int textured) {
 }
 
 void drawWall(int row, int col, int textured) {
-  if (buildPass) {
+  if (building()) {
     wall block;
     drawsNew(block, row, col) ? block.drawWall(row, col, textured) : block.placeWall(row, col);
     entriesAt(row, col).wall = appendEntry(wallVector, block);
@@ -217,7 +213,7 @@ void drawWall(int row, int col, int textured) {
 }
 
 void drawDoor(int row, int col) {
-  if (!buildPass) {
+  if (!building()) {
     if (int i = entriesAt(row, col).door; i >= 0) doorVector[i].drawDoor(row, col);
     return;
   }
@@ -239,7 +235,7 @@ void drawDoor(int row, int col) {
 }
 
 void drawOrb(int row, int col) {
-  if (buildPass) {
+  if (building()) {
     orb item;
     drawsNew(item, row, col) ? item.drawOrb(row, col) : item.placeOrb(row, col);
     entriesAt(row, col).orb = appendEntry(orbVector, item);
@@ -249,7 +245,7 @@ void drawOrb(int row, int col) {
 }
 
 void drawPedestal(char kind, int row, int col) {
-  if (buildPass) {
+  if (building()) {
     ped stand;
     drawsNew(stand, row, col) ? stand.drawPed(row, col) : stand.placePed(row, col);
     if (meaningOf(kind).kind == CellKind::EmptyPedestal) {
@@ -263,21 +259,18 @@ void drawPedestal(char kind, int row, int col) {
 }
 
 void drawTeleporter(int row, int col, char digit) {
-  if (buildPass) {
+  if (building()) {
     teleporter pad;
-    pad.setDigit(digit);
+    pad.setDigit(digit, meaningOf(digit).sends != Sends::Nowhere);
     drawsNew(pad, row, col) ? pad.drawTeleporter(row, col) : pad.placeTeleporter(row, col);
-    const int index = appendEntry(teleporterVector, pad);
-    entriesAt(row, col).teleporter = index;
-    if (digit >= '0' && digit <= '9' && firstTeleporterOfDigit[digit - '0'] < 0)
-      firstTeleporterOfDigit[digit - '0'] = index;
+    entriesAt(row, col).teleporter = appendEntry(teleporterVector, pad);
   } else if (int i = entriesAt(row, col).teleporter; i >= 0) {
     teleporterVector[i].drawTeleporter(row, col);
   }
 }
 
 void startHere(int row, int col) {
-  if (buildPass) {
+  if (building()) {
     camera.initialize(row, col);
     start marker;
     drawsNew(marker, row, col) ? marker.drawStart(row, col) : marker.placeStart(row, col);
@@ -288,7 +281,7 @@ void startHere(int row, int col) {
 }
 
 void drawFreezer(int row, int col) {
-  if (buildPass) {
+  if (building()) {
     freezer item;
     item.placeAt(row, col);
     if (drawsNew(item, row, col)) item.drawFreezer();
@@ -300,7 +293,7 @@ void drawFreezer(int row, int col) {
 
 void drawFlutter(int row, int col) {
   for (int i = 0; i < 3; ++i) {
-    if (buildPass) {
+    if (building()) {
       // Only the three perch cells have birds; any other 'F' is bare floor.
       if (perchCells[i][0] != row || perchCells[i][1] != col) continue;
       drawsNew(flutters[i], row, col) ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
@@ -350,51 +343,46 @@ void chooseWhatToDraw(char c, int row, int col) {
 }
 
 namespace {
-// Both grid passes; the first frame builds the lists on the way and ends the build pass.
-void drawMaze() {
-  FrameState frame(buildPass != 0);
+// Both grid passes; the build frame makes the element lists on the way.
+void drawMaze(FrameState& frame) {
   wallPass(frame);
   cellPass(frame);
   if (!frame.building()) spinUnseen(frame.view());
-  buildPass = 0;
 }
 }  // namespace
 
 void display() {
+  FrameState frame(flags[kBuildPass] != 0);
   if (reducedRules) {
     // The workstation build has no fog or light step, no ottos and no counters; its lookAt
     // loads the identity itself.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     camera.lookAt();
-    drawMaze();
-    glutSwapBuffers();
-    return;
-  }
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (fogOn)
-    enableFog();
-  else
-    glDisable(GL_FOG);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glPushMatrix();
-  if (mapView) {
-    camera.lookFromAbove();
-    camera.drawPointer();
+    drawMaze(frame);
   } else {
-    camera.lookAt();
-  }
-  glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-  if (buildPass) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (fogOn)
+      enableFog();
+    else
+      glDisable(GL_FOG);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    if (mapView) {
+      camera.lookFromAbove();
+      camera.drawPointer();
+    } else {
+      camera.lookAt();
+    }
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     for (int i = 0; i < 3; ++i) {
-      respawnOtto(i);
+      if (frame.building()) respawnOtto(i);
       ottos[i].drawOtto();
     }
-  } else {
-    for (const otto& o : ottos) o.drawOtto();
+    drawMaze(frame);
+    glPopMatrix();
+    drawCounters();
   }
-  drawMaze();
-  glPopMatrix();
-  drawCounters();
+  flags[kBuildPass] = 0;
   glutSwapBuffers();
 }

@@ -69,15 +69,15 @@ void startGame(int argc, char** argv) {
     std::exit(1);
   }
   readMaze();
-  flags[0] = 1;
-  flags[1] = flags[2] = flags[3] = 0;
+  flags[kBuildPass] = 1;
+  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
   glutKeyboardFunc(keyboard);
   setUpRenderState();
   // Every file the rules and the birds cue, decoded in the background from now on, so that
   // each first cue sounds.
   if (!reducedRules)
     openSound({"ding.au", "bubble.au", "beep_arcade.au", "beep_drop_of_water.au", "cymbal.au", "Door-1.au",
-               "bluejay2.au"});
+               kChirpFile});
   glutDisplayFunc(display);
   // Frames are drawn continuously, but paced so that they never hold back a due tick.
   glutIdleFunc(idleFrame);

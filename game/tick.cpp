@@ -1,29 +1,22 @@
 // The update tick and the keyboard. Keys only raise requests; the next tick carries them out.
 #include <GL/freeglut.h>
 
-#include <cctype>
 #include <cstdlib>
 
+#include "game/keys.h"
 #include "game/main.h"
 #include "game/pacing.h"
 
 void keyboard(unsigned char key, int, int) {
-  if (reducedRules) {
-    // The workstation build knows three lower-case keys and nothing else.
-    if (key == 'i') flags[1] = 1;
-    if (key == 'j') flags[2] = 1;
-    if (key == 'l') flags[3] = 1;
-    return;
-  }
-  switch (std::tolower(key)) {
-    case 27: std::exit(-1);
-    case 'i': flags[1] = 1; break;
-    case 'j': flags[2] = 1; break;
-    case 'l': flags[3] = 1; break;
-    case 'm': mapView = !mapView; break;
-    case 'f': fogOn = !fogOn; break;
-    case 't': texturesOn = !texturesOn; break;
-    default: break;
+  switch (keyAction(key, reducedRules)) {
+    case KeyAction::Quit: std::exit(-1);
+    case KeyAction::StepForward: flags[kForwardRequest] = 1; break;
+    case KeyAction::TurnLeft: flags[kLeftRequest] = 1; break;
+    case KeyAction::TurnRight: flags[kRightRequest] = 1; break;
+    case KeyAction::ToggleMap: mapView = !mapView; break;
+    case KeyAction::ToggleFog: fogOn = !fogOn; break;
+    case KeyAction::ToggleTextures: texturesOn = !texturesOn; break;
+    case KeyAction::None: break;
   }
 }
 
@@ -44,25 +37,25 @@ void runTick() {
     for (int i = 0; i < 3; ++i)
       if (calculateDistance(flutters[i].getFlightX(), flutters[i].getFlightY()) <= 10.0f) flyFlutter(i);
   }
-  if (flags[1]) {
+  if (flags[kForwardRequest]) {
     resolveForwardMove();
-    flags[1] = 0;
+    flags[kForwardRequest] = 0;
   }
-  if (flags[2]) {
-    flags[3] = 0;
+  if (flags[kLeftRequest]) {
+    flags[kRightRequest] = 0;
     camera.turnLeft();
-    flags[2] = 0;
+    flags[kLeftRequest] = 0;
   }
-  if (flags[3]) {
-    flags[2] = 0;
+  if (flags[kRightRequest]) {
+    flags[kLeftRequest] = 0;
     camera.turnRight();
-    flags[3] = 0;
+    flags[kRightRequest] = 0;
   }
 }
 
 void update(int) {
   // The world starts with the first frame: until it is drawn, nothing is placed to move.
-  if (!buildPass) runTick();
+  if (!flags[kBuildPass]) runTick();
   glutTimerFunc(5, update, 1);
   noteTickArmed(5);
 }

@@ -13,7 +13,6 @@ otto ottos[3];
 flutter flutters[3];
 
 int flags[4];
-int& buildPass = flags[0];
 int fogOn, mapView, texturesOn;
 float lightPosition[4];
 unsigned int textureLeaf, textureWall, textureGrass;

@@ -22,7 +22,6 @@
 #include "media/sound_loopback.h"
 
 namespace {
-constexpr const char* kChirpFile = "bluejay2.au";
 // Birds hop a few ticks apart and every hop chirps; chirps overlap as separate players would.
 // With all of them busy the oldest makes way.
 constexpr int kChirpVoices = 8;

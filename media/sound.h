@@ -21,7 +21,9 @@ void playCue(const char* fileName);
 
 // Starts a bird chirp, which plays to its end alongside the cues and the other chirps.
 void playChirp();
+// The chirp's sound file.
+inline constexpr const char* kChirpFile = "bluejay2.au";
 
-// Lets a test see every cue and chirp as it starts ("bluejay2.au" for the chirp).
+// Lets a test see every cue and chirp as it starts (kChirpFile for the chirp).
 // Pass an empty function to stop listening.
 void setCueListener(std::function<void(const char*)> listener);

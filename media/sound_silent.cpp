@@ -21,5 +21,5 @@ void playCue(const char* fileName) {
 }
 
 void playChirp() {
-  if (listener()) listener()("bluejay2.au");
+  if (listener()) listener()(kChirpFile);
 }

@@ -6,8 +6,6 @@
 #include <utility>
 
 namespace {
-bool compiled = true;
-
 // By model and style (its three switches as bits); the models live in loadModel's map until
 // forgetLoadedModels, which forgets these lists first.
 std::map<std::pair<const ModelGeometry*, int>, GLuint>& lists() {
@@ -19,9 +17,6 @@ int styleBits(FaceStyle style) {
   return (style.textureCorners ? 1 : 0) | (style.sendNormals ? 2 : 0) | (style.firstFaceNormal ? 4 : 0);
 }
 }  // namespace
-
-void setCompiledFaces(bool on) { compiled = on; }
-bool compiledFacesOn() { return compiled; }
 
 void callCompiledFaces(const ModelGeometry& model, FaceStyle style,
                        void (*submit)(const ModelGeometry&, FaceStyle)) {

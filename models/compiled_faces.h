@@ -4,10 +4,6 @@
 // holds exactly the calls and values that drawing face by face makes, so the picture is the same.
 #include "models/model.h"
 
-// On by default; off, every model is drawn face by face (the straightforward frame).
-void setCompiledFaces(bool on);
-bool compiledFacesOn();
-
 // Draws the model's faces from its list for `style`, compiling it with `submit` on first use.
 void callCompiledFaces(const ModelGeometry& model, FaceStyle style,
                        void (*submit)(const ModelGeometry&, FaceStyle));

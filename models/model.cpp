@@ -3,6 +3,7 @@
 #include "media/datafile.h"
 #include "models/compiled_faces.h"
 #include "models/draw_run.h"
+#include "models/frame_shortcuts.h"
 
 #include <GL/gl.h>
 
@@ -225,7 +226,7 @@ void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
 }  // namespace
 
 void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
-  if (compiledFacesOn())
+  if (frameShortcuts().compiledFaces)
     callCompiledFaces(model, style, submitModelFaces);
   else
     submitModelFaces(model, style);

@@ -28,8 +28,7 @@ void teleporter::drawTeleporter(int row, int column) {
     glPopMatrix();
     return;
   }
-  // Receiving (even) teleporters lose their green.
-  const bool sending = (static_cast<unsigned char>(digit) & 1) != 0;
-  const float material[3] = {color[0], sending ? color[1] : 0.0f, color[2]};
+  // Teleporters that only receive lose their green.
+  const float material[3] = {color[0], sends ? color[1] : 0.0f, color[2]};
   drawModelAtCell(*model, row, column, 3.5f, true, spinAngle, material, {});
 }

@@ -5,7 +5,11 @@
 class teleporter {
  public:
   teleporter();
-  void setDigit(char c) { digit = c; }
+  // The digit of its cell, and whether the cell table says the cell sends (game/cell_meanings.h).
+  void setDigit(char c, bool sendsOn) {
+    digit = c;
+    sends = sendsOn;
+  }
   char getDigit() const { return digit; }
   void drawTeleporter(int row, int column);
   // Records the cell and turns one degree further without drawing (an unseen cell).
@@ -23,6 +27,7 @@ class teleporter {
   const ModelGeometry* model;
   float color[3];
   char digit = 0;
+  bool sends = false;
   int positionX = 0, positionY = 0;
   float spinAngle = 0.0f;
 };

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/frame_state.h"
 #include "game/main.h"
 #include "media/sound.h"
 #include "support/gl_window.h"
@@ -188,13 +189,17 @@ class FlutterDrawingTest : public FlutterTest {
 TEST_F(FlutterDrawingTest, BirdIsDrawnAtItsFlightCellWhenItsPerchIsDrawn) {
   const Cell perchCell{17, 14}, nextCell{18, 14};
   const std::vector<Cell> probes = {perchCell, nextCell};
-  // The first frame perches bird 1 on its cell; an 'F' elsewhere has no bird.
-  buildPass = 1;
-  drawCell(5, 5, probes, "flutter-stray");
-  EXPECT_FALSE(flutters[1].isPerched());
-  EXPECT_EQ(drawCell(17, 14, probes, "flutter-build"), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(flutters[1].isPerched());
-  buildPass = 0;
+  // The first frame perches bird 1 on its cell; an 'F' elsewhere has no bird. (Without the
+  // shortcuts, the build frame draws every cell whatever the camera sees.)
+  setFrameShortcuts(kNoFrameShortcuts);
+  {
+    FrameState buildFrame(true);
+    drawCell(5, 5, probes, "flutter-stray");
+    EXPECT_FALSE(flutters[1].isPerched());
+    EXPECT_EQ(drawCell(17, 14, probes, "flutter-build"), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(flutters[1].isPerched());
+  }
+  setFrameShortcuts({});
 
   for (int step = 0; step < 10; ++step) flyFlutter(1);
   EXPECT_EQ(drawCell(17, 14, probes, "flutter-hopped"), (std::vector<bool>{false, true}));

@@ -86,11 +86,11 @@ TEST_F(Reduced, OnlyLowerCaseIJLDoAnything) {
                            {27, 0, 0, 0},  {'x', 0, 0, 0}};
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string("key ") + std::to_string(c.key));
-    flags[1] = flags[2] = flags[3] = 0;
+    flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
     keyboard(c.key, 0, 0);  // Esc included: the process must go on
-    EXPECT_EQ(flags[1], c.forward);
-    EXPECT_EQ(flags[2], c.left);
-    EXPECT_EQ(flags[3], c.right);
+    EXPECT_EQ(flags[kForwardRequest], c.forward);
+    EXPECT_EQ(flags[kLeftRequest], c.left);
+    EXPECT_EQ(flags[kRightRequest], c.right);
     EXPECT_EQ(fogOn + mapView + texturesOn, 0);
   }
 }
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Reduced, TakingAnOrbNeitherSoundsNorCounts) {
   build("X....\n.....\n..O..\n.....\n");
   camera.initialize(2, 2);
-  flags[1] = 1;
+  flags[kForwardRequest] = 1;
   runTick();
   EXPECT_EQ(orbVector[0].getOrbTaken(), 1);
   EXPECT_EQ(pedVector[0].getOrbTaken(), 1);

@@ -51,14 +51,14 @@ TEST_F(Tick, KeyTableIgnoresCaseAndUnknownKeys) {
   const float eyeX = camera.getEyesX(), eyeY = camera.getEyesY();
   for (int key = 0; key < 256; ++key) {
     if (key == 27) continue;
-    flags[1] = flags[2] = flags[3] = 0;
+    flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
     fogOn = mapView = texturesOn = 0;
     keyboard(static_cast<unsigned char>(key), 0, 0);
     const char lower = static_cast<char>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
     SCOPED_TRACE("key " + std::to_string(key));
-    EXPECT_EQ(flags[1], int{lower == 'i'});
-    EXPECT_EQ(flags[2], int{lower == 'j'});
-    EXPECT_EQ(flags[3], int{lower == 'l'});
+    EXPECT_EQ(flags[kForwardRequest], int{lower == 'i'});
+    EXPECT_EQ(flags[kLeftRequest], int{lower == 'j'});
+    EXPECT_EQ(flags[kRightRequest], int{lower == 'l'});
     EXPECT_EQ(mapView, int{lower == 'm'});
     EXPECT_EQ(fogOn, int{lower == 'f'});
     EXPECT_EQ(texturesOn, int{lower == 't'});
@@ -98,7 +98,7 @@ TEST_P(OneTick, StepsAtMostOnceThenTurnsAtMostOnce) {
   EXPECT_EQ(camera.getEyesX(), eyeX + GetParam().stepX);
   EXPECT_EQ(camera.getEyesY(), eyeY);
   EXPECT_EQ(camera.getAngle(), GetParam().angle);
-  EXPECT_EQ(flags[1] | flags[2] | flags[3], 0) << "every request is used up";
+  EXPECT_EQ(flags[kForwardRequest] | flags[kLeftRequest] | flags[kRightRequest], 0) << "every request is used up";
   runTick();
   EXPECT_EQ(camera.getEyesX(), eyeX + GetParam().stepX) << "nothing is left for the next tick";
   EXPECT_EQ(camera.getAngle(), GetParam().angle);

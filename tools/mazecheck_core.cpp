@@ -55,18 +55,14 @@ std::vector<RawLine> linesOf(std::string_view text) {
 
 class Checker {
  public:
-  Checker(std::string_view text, const MazeGrid& grid, bool reduced)
-      : grid_(grid), reduced_(reduced), lines_(linesOf(text)) {
+  Checker(std::string_view text, const MazeGrid& grid, const MazeIndex& index, bool reduced)
+      : grid_(grid), index_(index), reduced_(reduced), lines_(linesOf(text)) {
     // Beyond the last line and the longest line every cell is fill; one row and column of it
     // is all the analysis needs to see.
     std::size_t width = 0;
     for (const RawLine& line : lines_) width = std::max(width, line.chars.size());
     lastRow_ = std::min<int>(static_cast<int>(lines_.size()), kMazeSize - 1);
     lastCol_ = std::min<int>(static_cast<int>(width), kMazeSize - 1);
-    firstOfDigit_.fill({-1, -1});
-    eachCell([&](int row, int col, char c) {
-      if (c >= '0' && c <= '9' && firstOfDigit_[c - '0'].first < 0) firstOfDigit_[c - '0'] = {row, col};
-    });
   }
 
   void run(std::vector<Finding>& out) {
@@ -315,11 +311,7 @@ class Checker {
 
   // Where a sending teleporter puts whoever runs into it: the first cell of its exit digit.
   bool teleportExit(char c, int& row, int& col) const {
-    if (meaning(c).sends != Sends::NextDigit) return false;
-    const auto& exit = firstOfDigit_[exitDigitOf(c) - '0'];
-    if (exit.first < 0) return false;
-    row = exit.first, col = exit.second;
-    return true;
+    return meaning(c).sends == Sends::NextDigit && index_.firstCellWith(exitDigitOf(c), row, col);
   }
 
   void mark(std::vector<std::uint8_t>& set, std::vector<std::pair<int, int>>& queue, int row, int col) {
@@ -388,6 +380,7 @@ class Checker {
   }
 
   const MazeGrid& grid_;
+  const MazeIndex& index_;
   bool reduced_;
   std::vector<RawLine> lines_;
   int lastRow_ = 0, lastCol_ = 0;
@@ -395,7 +388,6 @@ class Checker {
   bool haveStart_ = false;
   std::pair<int, int> start_{0, 0};
   std::vector<std::uint8_t> outside_, player_, ottos_;
-  std::array<std::pair<int, int>, 10> firstOfDigit_;
 };
 
 // A grid is too large for the stack.
@@ -407,7 +399,7 @@ MazeReport report(std::string_view text, const MazeGrid& grid, const MazeParseRe
   MazeReport result;
   for (const MazeRefusal& refusal : parsed.refusals)
     result.findings.push_back({refusal.line, refusal.column, Severity::Error, refusal.message});
-  Checker(text, grid, reduced).run(result.findings);
+  Checker(text, grid, parsed.index, reduced).run(result.findings);
   std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });

@@ -19,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/maze_rules.h"
+#include "models/flight_paths.h"
+
 namespace {
 
 // A small generator of our own, so the output does not depend on the C++ library.
@@ -38,13 +41,12 @@ class Random {
   std::uint64_t state_;
 };
 
-// The birds' perches and flight paths (row, column); the first cell is the perch.
-const std::vector<std::pair<int, int>> kFlightPaths[3] = {
-    {{14, 22}, {14, 23}, {14, 24}, {14, 26}, {13, 27}, {13, 28}, {13, 29},
-     {13, 30}, {13, 31}, {14, 32}, {14, 33}, {14, 34}, {14, 35}, {13, 35}},
-    {{17, 14}, {18, 14}, {19, 14}, {20, 14}, {20, 13}, {20, 12}, {20, 11}, {20, 10}, {20, 9}},
-    {{17, 30}, {18, 30}, {19, 30}, {19, 31}, {19, 32}, {19, 33}, {19, 34}, {19, 35}},
-};
+// The cells of bird `bird`'s flight path (the game's own, flight_paths.h), the perch first.
+std::vector<std::pair<int, int>> flightPath(int bird) {
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i <= lastPathIndex[bird]; i += 2) cells.push_back({flightPaths[bird][i], flightPaths[bird][i + 1]});
+  return cells;
+}
 
 class Maze {
  public:
@@ -114,7 +116,8 @@ void openUp(Maze& maze, Random& random) {
 }
 
 void openFlightPaths(Maze& maze) {
-  for (const auto& path : kFlightPaths) {
+  for (int bird = 0; bird < 3; ++bird) {
+    const auto path = flightPath(bird);
     const bool fits = std::all_of(path.begin(), path.end(), [&](auto cell) { return maze.inner(cell.first, cell.second); });
     if (!fits) continue;
     for (const auto& [row, col] : path) maze.at(row, col) = '.';
@@ -123,9 +126,9 @@ void openFlightPaths(Maze& maze) {
 }
 
 bool onFlightPath(int row, int col) {
-  for (const auto& path : kFlightPaths)
-    for (const auto& cell : path)
-      if (cell.first == row && cell.second == col) return true;
+  for (int bird = 0; bird < 3; ++bird)
+    for (int i = 0; i <= lastPathIndex[bird]; i += 2)
+      if (flightPaths[bird][i] == row && flightPaths[bird][i + 1] == col) return true;
   return false;
 }
 
@@ -146,11 +149,6 @@ bool corridorCell(const Maze& m, int row, int col, Corridor kind) {
   if (kind == Corridor::AlongRows)  // '#' to the left and right: the door is turned
     return m.at(row, col - 1) == '#' && m.at(row, col + 1) == '#' && m.floorAt(row - 1, col) && m.floorAt(row + 1, col);
   return m.at(row - 1, col) == '#' && m.at(row + 1, col) == '#' && m.floorAt(row, col - 1) && m.floorAt(row, col + 1);
-}
-
-bool blankDiagonal(const Maze& m, int row, int col) {
-  return m.at(row - 1, col - 1) == ' ' || m.at(row - 1, col + 1) == ' ' || m.at(row + 1, col - 1) == ' ' ||
-         m.at(row + 1, col + 1) == ' ';
 }
 
 // The end of a corridor: one way in, along a row or a column, and wall all around otherwise.
@@ -216,7 +214,9 @@ void placeDoor(Maze& maze, Random& random, DeadEnds& deadEnds, int kind) {
     int row, col;
     if (!pickFloor(maze, random, row, col)) return;
     const Corridor along = kind == 1 ? Corridor::AlongColumns : Corridor::AlongRows;
-    if (!corridorCell(maze, row, col, along) || blankDiagonal(maze, row, col)) continue;
+    // A door the game gives a wall would block the corridor.
+    if (!corridorCell(maze, row, col, along) || doorGetsWallAt([&](int r, int c) { return maze.at(r, c); }, row, col))
+      continue;
     maze.at(row, col) = 'D';
     return;
   }

@@ -13,7 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/serve.js');
+const { serve } = require('../../web/program/serve.js');
 const { countersRect, readPpm, ssim, differingShare } = require('./frame_compare.js');
 
 const root = path.resolve(__dirname, '../..');

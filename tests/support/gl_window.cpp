@@ -49,8 +49,8 @@ void resetGame() {
   resetScene();
   std::memset(theMaze, ' ', sizeof theMaze);
   indexMazeDigits();
-  flags[0] = 1;
-  flags[1] = flags[2] = flags[3] = 0;
+  flags[kBuildPass] = 1;
+  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
   fogOn = mapView = texturesOn = 0;
   std::memset(lightPosition, 0, sizeof lightPosition);
   camera = viewer{};

@@ -1,10 +1,13 @@
 // The GL 1.x layer that the browser build draws through, held to the system's fixed-function GL:
 // the same game, played by the same script, shows the same frames (but for the counters' font,
-// which is the layer's own) and passes through the same states.
+// which is the layer's own) and passes through the same states; the reduced build as well, whose
+// start and teleporter models carry no normals. Small fixtures hold the layer's display lists and
+// its errors for misuse to GL's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "support/data_scratch.h"
@@ -14,72 +17,174 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The shots the scenario takes, the least SSIM each must reach, and the largest share of pixels
-// that may differ by more than a few levels (edges of faces and lines land a pixel apart).
+// The least SSIM each shot must reach, and the largest share of pixels that may differ by more
+// than a few levels (edges of faces and lines land a pixel apart).
 constexpr double kLeastSimilarity = 0.99;
 constexpr double kMostDiffering = 0.01;
-const char* const kShots[] = {"start", "walked", "textures", "fog", "map", "orb"};
+constexpr Rect kNothingLeftOut{0, 0, 0, 0};
+
+// Runs `program ARGS` in `dir`, its output in `log`; the exit status as std::system gives it.
+int run(const fs::path& dir, const std::string& program, const std::string& args, const fs::path& log) {
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + program + "' " + args + " > '" + log.string() + "' 2>&1";
+  return std::system(command.c_str());
+}
+
+// One build of the game played by its script on both GLs, in a scratch copy of its data.
+struct PlayedScenario {
+  PlayedScenario(bool reduced, const char* fixedPlayer, const char* gl1Player, const char* script)
+      : scratch(reduced) {
+    for (const char* gl : {"fixed", "gl1"}) {
+      const fs::path out = scratch.root() / gl;
+      fs::create_directories(out);
+      const std::string player = gl == std::string("fixed") ? fixedPlayer : gl1Player;
+      statuses[gl == std::string("fixed") ? 0 : 1] =
+          run(scratch.dir(), player, "'" + std::string(script) + "' '" + out.string() + "'", out / "log.txt");
+    }
+  }
+  Image shot(const char* gl, const std::string& name) const {
+    return readPpm((scratch.root() / gl / (name + ".ppm")).string());
+  }
+  std::string read(const char* gl, const char* file) const { return slurp(scratch.root() / gl / file); }
+
+  DataScratch scratch;
+  int statuses[2] = {-1, -1};
+};
+
+// Every shot of the layer looks like the fixed-function one; a failing pair is kept as PPMs.
+void expectShotsAlike(const PlayedScenario& played, std::initializer_list<const char*> shots, Rect leftOut,
+                      const std::string& prefix) {
+  ASSERT_EQ(played.statuses[0], 0) << played.read("fixed", "log.txt");
+  ASSERT_EQ(played.statuses[1], 0) << played.read("gl1", "log.txt");
+  for (const char* name : shots) {
+    const Image fixed = played.shot("fixed", name), layer = played.shot("gl1", name);
+    ASSERT_FALSE(fixed.rgb.empty()) << name;
+    ASSERT_FALSE(layer.rgb.empty()) << name;
+    const double similarity = ssim(fixed, layer, leftOut);
+    const double differing = differingShare(fixed, layer, leftOut, 8);
+    std::printf("%s%-9s SSIM %.4f, %.3f %% of pixels differ by more than 8 levels\n", prefix.c_str(), name,
+                similarity, 100 * differing);
+    EXPECT_GE(similarity, kLeastSimilarity) << prefix << name;
+    EXPECT_LE(differing, kMostDiffering) << prefix << name;
+    if (similarity < kLeastSimilarity || differing > kMostDiffering)
+      for (const char* gl : {"fixed", "gl1"})
+        fs::copy_file(played.scratch.root() / gl / (std::string(name) + ".ppm"),
+                      "gl-layer-" + prefix + name + "-" + gl + ".ppm", fs::copy_options::overwrite_existing);
+  }
+}
 
 class GlLayerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scratch = new DataScratch(false);
-    for (const char* build : {"fixed", "gl1"}) {
-      const fs::path out = scratch->root() / build;
-      fs::create_directories(out);
-      const std::string player = build == std::string("fixed") ? FIXED_PLAYER : GL1_PLAYER;
-      const std::string command = "cd '" + scratch->dir().string() + "' && '" + player + "' '" SCENARIO "' '" +
-                                  out.string() + "' > '" + out.string() + "/log.txt' 2>&1";
-      statuses[build == std::string("fixed") ? 0 : 1] = std::system(command.c_str());
-    }
+    full = std::make_unique<PlayedScenario>(false, FIXED_PLAYER, GL1_PLAYER, SCENARIO);
+    reduced = std::make_unique<PlayedScenario>(true, REDUCED_FIXED_PLAYER, REDUCED_GL1_PLAYER, REDUCED_SCENARIO);
   }
   static void TearDownTestSuite() {
-    delete scratch;
-    scratch = nullptr;
+    full.reset();
+    reduced.reset();
   }
-  static Image shot(const char* build, const char* name) {
-    return readPpm((scratch->root() / build / (std::string(name) + ".ppm")).string());
-  }
-  static DataScratch* scratch;
-  static int statuses[2];
+  static std::unique_ptr<PlayedScenario> full, reduced;
 };
-DataScratch* GlLayerTest::scratch = nullptr;
-int GlLayerTest::statuses[2] = {-1, -1};
+std::unique_ptr<PlayedScenario> GlLayerTest::full, GlLayerTest::reduced;
 
 TEST_F(GlLayerTest, EveryShotLooksLikeTheFixedFunctionFrame) {
-  ASSERT_EQ(statuses[0], 0);
-  ASSERT_EQ(statuses[1], 0) << slurp(scratch->root() / "gl1" / "log.txt");
-  for (const char* name : kShots) {
-    const Image fixed = shot("fixed", name), layer = shot("gl1", name);
-    ASSERT_FALSE(fixed.rgb.empty()) << name;
-    ASSERT_FALSE(layer.rgb.empty()) << name;
-    const double similarity = ssim(fixed, layer, kCountersRect);
-    const double differing = differingShare(fixed, layer, kCountersRect, 8);
-    std::printf("%-9s SSIM %.4f, %.3f %% of pixels differ by more than 8 levels\n", name, similarity, 100 * differing);
-    EXPECT_GE(similarity, kLeastSimilarity) << name;
-    EXPECT_LE(differing, kMostDiffering) << name;
-    if (similarity < kLeastSimilarity || differing > kMostDiffering)
-      for (const char* build : {"fixed", "gl1"})
-        fs::copy_file(scratch->root() / build / (std::string(name) + ".ppm"),
-                      std::string("gl-layer-") + name + "-" + build + ".ppm", fs::copy_options::overwrite_existing);
-    // The counters are there in both, in their green.
-    EXPECT_GT(greenPixels(layer, kCountersRect), 50) << name;
-    EXPECT_GT(greenPixels(fixed, kCountersRect), 50) << name;
+  expectShotsAlike(*full, {"start", "walked", "textures", "fog", "map", "orb"}, kCountersRect, "");
+  // The counters are there in both, in their green.
+  for (const char* name : {"start", "orb"}) {
+    EXPECT_GT(greenPixels(full->shot("gl1", name), kCountersRect), 50) << name;
+    EXPECT_GT(greenPixels(full->shot("fixed", name), kCountersRect), 50) << name;
   }
+}
+
+TEST_F(GlLayerTest, TheReducedBuildLooksLikeItsFixedFunctionFrames) {
+  expectShotsAlike(*reduced, {"start", "teleporters", "back"}, kNothingLeftOut, "reduced-");
 }
 
 TEST_F(GlLayerTest, TheMeasureTellsDifferentFramesApart) {
   // Two shots a key apart (textures on) are far below the bar.
-  EXPECT_LT(ssim(shot("fixed", "walked"), shot("fixed", "textures"), kCountersRect), 0.5);
-  EXPECT_GT(differingShare(shot("fixed", "walked"), shot("fixed", "textures"), kCountersRect, 8), 0.5);
+  EXPECT_LT(ssim(full->shot("fixed", "walked"), full->shot("fixed", "textures"), kCountersRect), 0.5);
+  EXPECT_GT(differingShare(full->shot("fixed", "walked"), full->shot("fixed", "textures"), kCountersRect, 8), 0.5);
 }
 
 TEST_F(GlLayerTest, TheGameStatesAgreeTickByTick) {
-  const std::string fixed = slurp(scratch->root() / "fixed" / "states.txt");
-  const std::string layer = slurp(scratch->root() / "gl1" / "states.txt");
-  ASSERT_FALSE(fixed.empty());
-  EXPECT_EQ(fixed, layer);
-  // The scenario takes an orb on the way.
-  EXPECT_NE(fixed.rfind("orbs 1"), std::string::npos);
+  for (const PlayedScenario* played : {full.get(), reduced.get()}) {
+    const std::string fixed = played->read("fixed", "states.txt");
+    ASSERT_FALSE(fixed.empty());
+    EXPECT_EQ(fixed, played->read("gl1", "states.txt"));
+  }
+  // The full game's scenario takes an orb on the way.
+  EXPECT_NE(full->read("fixed", "states.txt").rfind("orbs 1"), std::string::npos);
+}
+
+// The fixtures, run by each GL in a scratch folder: the status, and what they wrote and said.
+struct FixtureRun {
+  explicit FixtureRun(const char* program, const std::string& fixtures) : scratch(false) {
+    status = run(scratch.dir(), program, "'" + scratch.root().string() + "' " + fixtures, scratch.root() / "log.txt");
+  }
+  Image shot(const std::string& name) const { return readPpm((scratch.root() / (name + ".ppm")).string()); }
+  DataScratch scratch;
+  int status;
+};
+
+// The mean colour of a square of the fixtures' 96 by 96 frame, around (x, y) from the top left.
+std::array<int, 3> colourAt(const Image& image, int x, int y) {
+  std::array<int, 3> sum{};
+  for (int dy = -4; dy < 4; ++dy)
+    for (int dx = -4; dx < 4; ++dx)
+      for (int c = 0; c < 3; ++c) sum[c] += image.rgb[3 * ((y + dy) * image.width + x + dx) + c];
+  for (int& c : sum) c /= 64;
+  return sum;
+}
+
+TEST(GlLayerFixtures, DisplayListsTakeTheCallersNormalAndSetTheirColourFirst) {
+  const FixtureRun fixed(FIXED_FIXTURES, "list-normals list-colours"), layer(GL1_FIXTURES, "list-normals list-colours");
+  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
+  ASSERT_EQ(layer.status, 0) << slurp(layer.scratch.root() / "log.txt");
+  // Top left, top right and bottom squares of each fixture, as fixed-function GL draws them.
+  const int where[3][2] = {{24, 24}, {72, 24}, {48, 72}};
+  struct Expected {
+    const char* fixture;
+    std::array<int, 3> colours[3];
+  };
+  const Expected expected[] = {
+      // Lit by the normal current at the call, then by the list's, which stays current.
+      {"list-normals", {{194, 71, 51}, {10, 10, 10}, {10, 10, 10}}},
+      // In the colour current at the call, then in the list's, which stays current.
+      {"list-colours", {{0, 255, 0}, {255, 0, 0}, {255, 0, 0}}},
+  };
+  for (const Expected& e : expected) {
+    const Image fixedShot = fixed.shot(e.fixture), layerShot = layer.shot(e.fixture);
+    ASSERT_FALSE(fixedShot.rgb.empty() || layerShot.rgb.empty()) << e.fixture;
+    for (int k = 0; k < 3; ++k)
+      for (const Image* shot : {&fixedShot, &layerShot}) {
+        const std::array<int, 3> got = colourAt(*shot, where[k][0], where[k][1]);
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(got[c], e.colours[k][c], 3) << e.fixture << " square " << k << (shot == &fixedShot ? " fixed" : " layer");
+      }
+    EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering) << e.fixture;
+  }
+}
+
+TEST(GlLayerFixtures, MisuseSetsGlsErrorAndIsReported) {
+  const FixtureRun fixed(FIXED_FIXTURES, "errors"), layer(GL1_FIXTURES, "errors");
+  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
+  const std::string fixedErrors = slurp(fixed.scratch.root() / "errors.txt");
+  const std::string layerErrors = slurp(layer.scratch.root() / "errors.txt");
+  const std::string said = slurp(layer.scratch.root() / "log.txt");
+  // GL_STACK_UNDERFLOW, as GL gives it.
+  ASSERT_EQ(fixedErrors.substr(0, fixedErrors.find('\n')), "glPopMatrix-on-empty 1284");
+#ifdef NDEBUG
+  // A release build goes on as GL does, and says each kind of misuse once.
+  ASSERT_EQ(layer.status, 0) << said;
+  EXPECT_EQ(layerErrors, fixedErrors);
+  const std::string line = "GL layer: glPopMatrix on an empty stack (said once)\n";
+  ASSERT_NE(said.find(line), std::string::npos) << said;
+  EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
+#else
+  // A debug build stops at the first, saying what it was.
+  EXPECT_NE(layer.status, 0);
+  EXPECT_EQ(layerErrors, "");
+  EXPECT_NE(said.find("GL layer: glPopMatrix on an empty stack\n"), std::string::npos) << said;
+#endif
 }
 }  // namespace

@@ -1,6 +1,8 @@
 // Plays a scripted game without a clock: keys, ticks and frames come from the script, so that
 // any build of the game given the same script passes through the same states. Built against the
-// system's fixed-function GL and against the GL 1.x layer; the tests compare what they show.
+// system's fixed-function GL and against the GL 1.x layer, each as the full game and (with
+// PLAYS_REDUCED_BUILD) as the reduced build, which plays from that build's data; the tests
+// compare what they show.
 //
 //   scenario_player SCRIPT OUTDIR
 //
@@ -25,7 +27,11 @@
 #include "game/main.h"
 #include "state_dump.h"
 
+#ifdef PLAYS_REDUCED_BUILD
+const bool programIsReduced = true;
+#else
 const bool programIsReduced = false;
+#endif
 
 namespace {
 constexpr int kSize = 500;
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
   glutInitWindowSize(kSize, kSize);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Vellomar");
-  reducedRules = false;
+  reducedRules = programIsReduced;
   int tick = 0;
   bool started = false;
   for (std::string word; script >> word;) {
@@ -78,13 +84,13 @@ int main(int argc, char** argv) {
     }
     if (!started) {
       readMaze();
-      flags[0] = 1;
+      flags[kBuildPass] = 1;
       setUpRenderState();
       started = true;
     }
     auto runTicks = [&](int n) {
       for (int i = 0; i < n; ++i) {
-        if (!buildPass) runTick();
+        if (!flags[kBuildPass]) runTick();
         states << ++tick << " " << gameStateLine() << "\n";
       }
     };

@@ -1,27 +1,29 @@
-// The fixed-function state calls: matrices, switches, light, material, fog, clip plane, the
-// current-attribute stack, and the calls that pass straight to the real GL (textures, clearing,
-// reading pixels).
-#include <cmath>
-#include <vector>
+// The fixed-function state calls: matrices, light, material, fog, the clip plane, and the stack
+// of current attributes. The switches and the calls that pass to the real GL are in real_gl.cpp.
+#include <algorithm>
 
-#include "legacy.h"
-#include "state.h"
-
-FixedState& fixedState() {
-  static FixedState state;
-  return state;
-}
-
-Matrix& currentMatrix() {
-  FixedState& s = fixedState();
-  return s.editingProjection ? s.projection.back() : s.modelview.back();
-}
+#include "context.h"
 
 namespace {
-void multiplyCurrent(const Matrix& m) { currentMatrix() = multiply(currentMatrix(), m); }
+// Mesa's depths; GL asks for at least 32 modelview matrices, 2 projection ones and 16 attribute sets.
+constexpr std::size_t kMatrixStackDepth = 32;
+constexpr std::size_t kAttributeStackDepth = 16;
 
-bool* switchFor(GLenum cap) {
-  FixedState& s = fixedState();
+std::vector<Matrix>& currentStack() {
+  FixedState& s = context().fixed;
+  return s.editingProjection ? s.projection : s.modelview;
+}
+
+void multiplyCurrent(const char* call, const Matrix& m) {
+  reportIfCompiling(call);
+  currentMatrix() = multiply(currentMatrix(), m);
+}
+}  // namespace
+
+Matrix& currentMatrix() { return currentStack().back(); }
+
+bool* fixedSwitch(GLenum cap) {
+  FixedState& s = context().fixed;
   switch (cap) {
     case GL_LIGHTING: return &s.lighting;
     case GL_LIGHT0: return &s.light0;
@@ -33,99 +35,82 @@ bool* switchFor(GLenum cap) {
   }
 }
 
-std::vector<std::array<float, 4>> pushedColors;
-std::vector<std::array<float, 3>> pushedNormals;
-std::vector<std::array<float, 2>> pushedTexCoords;
-}  // namespace
-
-void vglMatrixMode(GLenum mode) { fixedState().editingProjection = mode == GL_PROJECTION; }
-void vglLoadIdentity() { currentMatrix() = identityMatrix(); }
-void vglLoadMatrixf(const GLfloat* m) { std::copy(m, m + 16, currentMatrix().begin()); }
+void vglMatrixMode(GLenum mode) {
+  if (mode != GL_MODELVIEW && mode != GL_PROJECTION) return reportMisuse(GL_INVALID_ENUM, "glMatrixMode of an unknown stack");
+  context().fixed.editingProjection = mode == GL_PROJECTION;
+}
+void vglLoadIdentity() {
+  reportIfCompiling("glLoadIdentity");
+  currentMatrix() = identityMatrix();
+}
+void vglLoadMatrixf(const GLfloat* m) {
+  reportIfCompiling("glLoadMatrixf");
+  std::copy(m, m + 16, currentMatrix().begin());
+}
 void vglMultMatrixf(const GLfloat* m) {
   Matrix r;
   std::copy(m, m + 16, r.begin());
-  multiplyCurrent(r);
+  multiplyCurrent("glMultMatrixf", r);
 }
 void vglMultMatrixd(const GLdouble* m) {
   Matrix r;
   for (int i = 0; i < 16; ++i) r[i] = static_cast<float>(m[i]);
-  multiplyCurrent(r);
+  multiplyCurrent("glMultMatrixd", r);
 }
+void vglTranslatef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent("glTranslatef", translation(x, y, z)); }
+void vglRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent("glRotatef", rotation(angle, x, y, z)); }
+void vglScalef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent("glScalef", scaling(x, y, z)); }
 
 void vglPushMatrix() {
-  FixedState& s = fixedState();
-  auto& stack = s.editingProjection ? s.projection : s.modelview;
+  reportIfCompiling("glPushMatrix");
+  auto& stack = currentStack();
+  if (stack.size() >= kMatrixStackDepth) return reportMisuse(GL_STACK_OVERFLOW, "glPushMatrix on a full stack");
   stack.push_back(stack.back());
 }
 
 void vglPopMatrix() {
-  FixedState& s = fixedState();
-  auto& stack = s.editingProjection ? s.projection : s.modelview;
-  if (stack.size() > 1) stack.pop_back();
+  reportIfCompiling("glPopMatrix");
+  auto& stack = currentStack();
+  if (stack.size() <= 1) return reportMisuse(GL_STACK_UNDERFLOW, "glPopMatrix on an empty stack");
+  stack.pop_back();
 }
 
-void vglTranslatef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent(translation(x, y, z)); }
-void vglRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent(rotation(angle, x, y, z)); }
-void vglScalef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent(scaling(x, y, z)); }
-
-void vglEnable(GLenum cap) {
-  if (bool* flag = switchFor(cap)) {
-    *flag = true;
-  } else if (cap == GL_DEPTH_TEST || cap == GL_CULL_FACE) {
-    flushDrawing();
-    glEnable(cap);
-  }
+void vglShadeModel(GLenum mode) {
+  if (mode != GL_SMOOTH) reportMisuse(GL_NO_ERROR, "glShadeModel other than GL_SMOOTH: the layer shades smoothly");
 }
-
-void vglDisable(GLenum cap) {
-  if (bool* flag = switchFor(cap)) {
-    *flag = false;
-  } else if (cap == GL_DEPTH_TEST || cap == GL_CULL_FACE) {
-    flushDrawing();
-    glDisable(cap);
-  }
-}
-
-GLboolean vglIsEnabled(GLenum cap) {
-  if (bool* flag = switchFor(cap)) return *flag ? GL_TRUE : GL_FALSE;
-  return glIsEnabled(cap);
-}
-
-void vglCullFace(GLenum mode) {
-  flushDrawing();
-  glCullFace(mode);
-}
-void vglShadeModel(GLenum) {}  // always smooth
 void vglHint(GLenum, GLenum) {}
 
 void vglLightfv(GLenum light, GLenum pname, const GLfloat* params) {
+  reportIfCompiling("glLightfv");
   if (light != GL_LIGHT0) return;
-  FixedState& s = fixedState();
+  FixedState& s = context().fixed;
   if (pname == GL_DIFFUSE) s.lightDiffuse = {params[0], params[1], params[2], params[3]};
   // A position is given in object coordinates and kept in eye coordinates.
   if (pname == GL_POSITION) s.lightEyePosition = transform(s.modelview.back(), params);
 }
 
 void vglMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
+  reportIfCompiling("glMaterialfv");
   if ((face == GL_FRONT || face == GL_FRONT_AND_BACK) && pname == GL_DIFFUSE)
-    fixedState().materialDiffuse = {params[0], params[1], params[2], params[3]};
+    context().fixed.materialDiffuse = {params[0], params[1], params[2], params[3]};
 }
 // The diffuse colour is the only material the layer keeps; debug builds of the game read it back.
 void vglGetMaterialfv(GLenum, GLenum pname, GLfloat* params) {
   if (pname != GL_DIFFUSE) return;
-  const auto& diffuse = fixedState().materialDiffuse;
-  for (int i = 0; i < 4; ++i) params[i] = diffuse[static_cast<std::size_t>(i)];
+  std::copy(context().fixed.materialDiffuse.begin(), context().fixed.materialDiffuse.end(), params);
 }
 
 void vglFogf(GLenum pname, GLfloat param) {
-  FixedState& s = fixedState();
+  FixedState& s = context().fixed;
   if (pname == GL_FOG_START) s.fogStart = param;
   if (pname == GL_FOG_END) s.fogEnd = param;
+  if (pname == GL_FOG_MODE && param != GL_LINEAR)
+    reportMisuse(GL_NO_ERROR, "a fog mode other than GL_LINEAR: the layer's fog is linear");
 }
 void vglFogi(GLenum pname, GLint param) { vglFogf(pname, static_cast<float>(param)); }
 void vglFogfv(GLenum pname, const GLfloat* params) {
   if (pname == GL_FOG_COLOR)
-    fixedState().fogColor = {params[0], params[1], params[2], params[3]};
+    context().fixed.fogColor = {params[0], params[1], params[2], params[3]};
   else
     vglFogf(pname, params[0]);
 }
@@ -133,80 +118,26 @@ void vglFogfv(GLenum pname, const GLfloat* params) {
 void vglClipPlane(GLenum plane, const GLdouble* equation) {
   if (plane != GL_CLIP_PLANE0) return;
   // A plane is given in object coordinates and kept in eye coordinates: p · M⁻¹.
-  const Matrix inv = inverse(fixedState().modelview.back());
+  const Matrix inv = inverse(context().fixed.modelview.back());
   std::array<float, 4> eye{};
   for (int col = 0; col < 4; ++col) {
     double sum = 0;
     for (int k = 0; k < 4; ++k) sum += equation[k] * inv[col * 4 + k];
     eye[col] = static_cast<float>(sum);
   }
-  fixedState().clipEyePlane = eye;
+  context().fixed.clipEyePlane = eye;
 }
 
+// The current attributes alone, whatever the mask: all the game saves.
 void vglPushAttrib(GLbitfield) {
-  // The current attributes alone, which is all the game saves.
-  const FixedState& s = fixedState();
-  pushedColors.push_back(s.color);
-  pushedNormals.push_back(s.normal);
-  pushedTexCoords.push_back(s.texCoord);
+  Context& c = context();
+  if (c.savedAttributes.size() >= kAttributeStackDepth) return reportMisuse(GL_STACK_OVERFLOW, "glPushAttrib on a full stack");
+  c.savedAttributes.push_back(c.current);
 }
 
 void vglPopAttrib() {
-  if (pushedColors.empty()) return;
-  FixedState& s = fixedState();
-  s.color = pushedColors.back();
-  s.normal = pushedNormals.back();
-  s.texCoord = pushedTexCoords.back();
-  pushedColors.pop_back();
-  pushedNormals.pop_back();
-  pushedTexCoords.pop_back();
+  Context& c = context();
+  if (c.savedAttributes.empty()) return reportMisuse(GL_STACK_UNDERFLOW, "glPopAttrib on an empty stack");
+  c.current = c.savedAttributes.back();
+  c.savedAttributes.pop_back();
 }
-
-// ---- Straight to the real GL, after the batch that was drawn in the state before ----
-
-void vglGenTextures(GLsizei n, GLuint* textures) { glGenTextures(n, textures); }
-void vglBindTexture(GLenum target, GLuint texture) {
-  flushDrawing();
-  glBindTexture(target, texture);
-}
-void vglTexParameteri(GLenum target, GLenum pname, GLint param) {
-  flushDrawing();
-  glTexParameteri(target, pname, param);
-}
-void vglTexEnvf(GLenum, GLenum, GLfloat) {}  // always modulate
-void vglTexEnvi(GLenum, GLenum, GLint) {}
-void vglTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
-                   GLenum format, GLenum type, const GLvoid* pixels) {
-  flushDrawing();
-  glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
-}
-void vglPixelStorei(GLenum pname, GLint param) { glPixelStorei(pname, param); }
-void vglClear(GLbitfield mask) {
-  flushDrawing();
-  glClear(mask);
-}
-void vglClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { glClearColor(r, g, b, a); }
-void vglViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  flushDrawing();
-  glViewport(x, y, width, height);
-}
-void vglFlush() {
-  flushDrawing();
-  glFlush();
-}
-void vglFinish() {
-  flushDrawing();
-  glFinish();
-}
-void vglReadBuffer(GLenum mode) {
-#ifdef __EMSCRIPTEN__
-  (void)mode;
-#else
-  glReadBuffer(mode);
-#endif
-}
-void vglReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels) {
-  flushDrawing();
-  glReadPixels(x, y, width, height, format, type, pixels);
-}
-GLenum vglGetError() { return glGetError(); }

@@ -2,10 +2,7 @@
 // the current matrix.
 #include <cmath>
 
-#include "legacy.h"
-
-void vglMultMatrixd(const GLdouble* m);
-void vglTranslatef(GLfloat x, GLfloat y, GLfloat z);
+#include "vgl.h"
 
 void vgluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
   const double radians = fovy / 2 * M_PI / 180;

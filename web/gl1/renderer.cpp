@@ -1,12 +1,15 @@
-// The shaders that stand in for the fixed-function pipeline: per-vertex lighting with one
-// positional light and a diffuse material (plus the default ambient), texture modulate, linear
-// fog on the eye distance, and one user clip plane.
+// The shaders that stand in for the fixed-function pipeline (per-vertex lighting with one
+// positional light and a diffuse material plus the default ambient, texture modulate, linear fog
+// on the eye distance, one user clip plane), and the batch: queued vertices, already in eye
+// coordinates, sent as one draw when the state they need changes.
+#include "backend.h"  // first: the real GL's definitions stand where gl_constants.h repeats them
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
-#include "state.h"
+#include "context.h"
 
 namespace {
 const char* kVertexShader = R"(
@@ -82,6 +85,11 @@ const char* kPrelude = "#version 100\nprecision highp float;\n";
 const char* kPrelude = "#version 120\n";
 #endif
 
+const char* kUniformNames[kUniformCount] = {
+    "uModelView", "uProjection", "uNormalMatrix", "uLighting", "uLight0", "uNormalize", "uLightEye",
+    "uLightDiffuse", "uDiffuse", "uColor", "uClipPlane", "uTexturing", "uTexture", "uFog",
+    "uFogStart", "uFogEnd", "uFogColor", "uClipping"};
+
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
   const char* parts[2] = {kPrelude, source};
@@ -97,53 +105,6 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
-enum Uniform {
-  kModelView, kProjection, kNormalMatrix, kLighting, kLight0, kNormalize, kLightEye, kLightDiffuse,
-  kDiffuse, kColor, kClipPlane, kTexturing, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kClipping,
-  kUniformCount
-};
-const char* kUniformNames[kUniformCount] = {
-    "uModelView", "uProjection", "uNormalMatrix", "uLighting", "uLight0", "uNormalize", "uLightEye",
-    "uLightDiffuse", "uDiffuse", "uColor", "uClipPlane", "uTexturing", "uTexture", "uFog",
-    "uFogStart", "uFogEnd", "uFogColor", "uClipping"};
-
-// What each uniform was last set to, so that a draw sends only what changed.
-struct UniformCache {
-  GLint location = -1;
-  float value[16];
-  int size = -1;
-};
-
-struct Program {
-  GLuint id = 0;
-  UniformCache uniforms[kUniformCount];
-  GLuint boundBuffer = 0;
-};
-
-Program& program() {
-  static Program p;
-  if (p.id == 0) {
-    p.id = glCreateProgram();
-    glAttachShader(p.id, compile(GL_VERTEX_SHADER, kVertexShader));
-    glAttachShader(p.id, compile(GL_FRAGMENT_SHADER, kFragmentShader));
-    glBindAttribLocation(p.id, 0, "aPosition");
-    glBindAttribLocation(p.id, 1, "aNormal");
-    glBindAttribLocation(p.id, 2, "aTexCoord");
-    glLinkProgram(p.id);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048];
-      glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-      std::fprintf(stderr, "GL layer: shaders do not link: %s\n", log);
-    }
-    glUseProgram(p.id);
-    for (int u = 0; u < kUniformCount; ++u) p.uniforms[u].location = glGetUniformLocation(p.id, kUniformNames[u]);
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-  }
-  return p;
-}
-
 bool changed(UniformCache& u, const float* value, int size) {
   if (u.location < 0) return false;
   if (u.size == size && std::memcmp(u.value, value, sizeof(float) * size) == 0) return false;
@@ -152,85 +113,102 @@ bool changed(UniformCache& u, const float* value, int size) {
   return true;
 }
 
+UniformCache& uniform(Uniform which) { return context().renderer.uniforms[which]; }
+
 void setMatrix4(Uniform which, const float* m) {
-  UniformCache& u = program().uniforms[which];
-  if (changed(u, m, 16)) glUniformMatrix4fv(u.location, 1, GL_FALSE, m);
+  if (UniformCache& u = uniform(which); changed(u, m, 16)) glUniformMatrix4fv(u.location, 1, GL_FALSE, m);
 }
 void setMatrix3(Uniform which, const float* m) {
-  UniformCache& u = program().uniforms[which];
-  if (changed(u, m, 9)) glUniformMatrix3fv(u.location, 1, GL_FALSE, m);
+  if (UniformCache& u = uniform(which); changed(u, m, 9)) glUniformMatrix3fv(u.location, 1, GL_FALSE, m);
 }
-void setVector4(Uniform which, const float* v) {
-  UniformCache& u = program().uniforms[which];
-  if (changed(u, v, 4)) glUniform4fv(u.location, 1, v);
+void setVector4(Uniform which, const std::array<float, 4>& v) {
+  if (UniformCache& u = uniform(which); changed(u, v.data(), 4)) glUniform4fv(u.location, 1, v.data());
 }
 void setFloat(Uniform which, float v) {
-  UniformCache& u = program().uniforms[which];
-  if (changed(u, &v, 1)) glUniform1f(u.location, v);
+  if (UniformCache& u = uniform(which); changed(u, &v, 1)) glUniform1f(u.location, v);
 }
 void setInt(Uniform which, int v) {
-  UniformCache& u = program().uniforms[which];
   const float asFloat = static_cast<float>(v);
-  if (changed(u, &asFloat, 1)) glUniform1i(u.location, v);
+  if (UniformCache& u = uniform(which); changed(u, &asFloat, 1)) glUniform1i(u.location, v);
 }
-}  // namespace
-
-namespace {
-// Everything but the modelview matrix that a draw depends on; draws with equal states join one
-// batch. Parts that do not count in a state (the light when lighting is off) are left zero.
-struct BatchState {
-  float mode = 0;
-  float lighting = 0, light0 = 0, normalize = 0, texturing = 0, fog = 0, clipping = 0;
-  float lightEye[4] = {}, lightDiffuse[4] = {}, diffuse[4] = {}, color[4] = {};
-  float fogStart = 0, fogEnd = 0, fogColor[4] = {}, clipPlane[4] = {};
-  float projection[16] = {};
-};
 
 BatchState stateNow(GLenum mode) {
-  const FixedState& s = fixedState();
+  const Context& c = context();
+  const FixedState& s = c.fixed;
   BatchState b;
-  b.mode = static_cast<float>(mode);
+  b.mode = mode;
   b.lighting = s.lighting;
   if (s.lighting) {
     b.light0 = s.light0;
     b.normalize = s.normalize;
-    std::copy(s.lightEyePosition.begin(), s.lightEyePosition.end(), b.lightEye);
-    std::copy(s.lightDiffuse.begin(), s.lightDiffuse.end(), b.lightDiffuse);
-    std::copy(s.materialDiffuse.begin(), s.materialDiffuse.end(), b.diffuse);
+    b.lightEye = s.lightEyePosition;
+    b.lightDiffuse = s.lightDiffuse;
+    b.diffuse = s.materialDiffuse;
   } else {
-    std::copy(s.color.begin(), s.color.end(), b.color);
+    b.color = c.current.color;
   }
   b.texturing = s.texturing;
   b.fog = s.fog;
   if (s.fog) {
     b.fogStart = s.fogStart;
     b.fogEnd = s.fogEnd;
-    std::copy(s.fogColor.begin(), s.fogColor.end(), b.fogColor);
+    b.fogColor = s.fogColor;
   }
   b.clipping = s.clipPlane0;
-  if (s.clipPlane0) std::copy(s.clipEyePlane.begin(), s.clipEyePlane.end(), b.clipPlane);
-  std::copy(s.projection.back().begin(), s.projection.back().end(), b.projection);
+  if (s.clipPlane0) b.clipPlane = s.clipEyePlane;
+  std::copy(s.projection.back().begin(), s.projection.back().end(), b.projection.begin());
   return b;
 }
 
-BatchState batchState;
-std::vector<Vertex> batch;
-GLuint streamBuffer = 0;
 const Matrix kIdentity = identityMatrix();
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 }  // namespace
 
-void flushDrawing() {
-  if (batch.empty()) return;
-  Program& p = program();
-  const BatchState& b = batchState;
+void setUpRenderer(Renderer& r) {
+  r.program = glCreateProgram();
+  glAttachShader(r.program, compile(GL_VERTEX_SHADER, kVertexShader));
+  glAttachShader(r.program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  glBindAttribLocation(r.program, 0, "aPosition");
+  glBindAttribLocation(r.program, 1, "aNormal");
+  glBindAttribLocation(r.program, 2, "aTexCoord");
+  glLinkProgram(r.program);
+  GLint ok = 0;
+  glGetProgramiv(r.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(r.program, sizeof log, nullptr, log);
+    std::fprintf(stderr, "GL layer: shaders do not link: %s\n", log);
+  }
+  glUseProgram(r.program);
+  for (int u = 0; u < kUniformCount; ++u) r.uniforms[u].location = glGetUniformLocation(r.program, kUniformNames[u]);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  glGenBuffers(1, &r.streamBuffer);
+  r.ready = true;
+}
+
+void shutDownRenderer(Renderer& r) {
+  if (!r.ready) return;
+  glDeleteBuffers(1, &r.streamBuffer);
+  glDeleteProgram(r.program);
+  r = Renderer{};
+}
+
+void vglSendQueued() {
+  Renderer& r = context().renderer;
+  if (r.batch.empty()) return;
+  if (!r.ready) {
+    reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
+    r.batch.clear();
+    return;
+  }
+  const BatchState& b = r.batchState;
   // The vertices are in eye coordinates already.
   setMatrix4(kModelView, kIdentity.data());
-  setMatrix4(kProjection, b.projection);
-  setInt(kLighting, b.lighting != 0);
-  if (b.lighting != 0) {
-    setInt(kLight0, b.light0 != 0);
-    setInt(kNormalize, b.normalize != 0);
+  setMatrix4(kProjection, b.projection.data());
+  setInt(kLighting, b.lighting);
+  if (b.lighting) {
+    setInt(kLight0, b.light0);
+    setInt(kNormalize, b.normalize);
     setMatrix3(kNormalMatrix, kIdentity3);
     setVector4(kLightEye, b.lightEye);
     setVector4(kLightDiffuse, b.lightDiffuse);
@@ -238,50 +216,51 @@ void flushDrawing() {
   } else {
     setVector4(kColor, b.color);
   }
-  setInt(kTexturing, b.texturing != 0);
-  if (b.texturing != 0) setInt(kTexture, 0);
-  setInt(kFog, b.fog != 0);
-  if (b.fog != 0) {
+  setInt(kTexturing, b.texturing);
+  if (b.texturing) setInt(kTexture, 0);
+  setInt(kFog, b.fog);
+  if (b.fog) {
     setFloat(kFogStart, b.fogStart);
     setFloat(kFogEnd, b.fogEnd);
     setVector4(kFogColor, b.fogColor);
   }
-  setInt(kClipping, b.clipping != 0);
-  if (b.clipping != 0) setVector4(kClipPlane, b.clipPlane);
-  if (streamBuffer == 0) glGenBuffers(1, &streamBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(), GL_STREAM_DRAW);
-  if (p.boundBuffer != streamBuffer) {
+  setInt(kClipping, b.clipping);
+  if (b.clipping) setVector4(kClipPlane, b.clipPlane);
+  glBindBuffer(GL_ARRAY_BUFFER, r.streamBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.batch.size() * sizeof(Vertex)), r.batch.data(),
+               GL_STREAM_DRAW);
+  if (!r.attributesPointed) {
     const GLsizei stride = sizeof(Vertex);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
-    p.boundBuffer = streamBuffer;
+    r.attributesPointed = true;
   }
-  glDrawArrays(static_cast<GLenum>(b.mode), 0, static_cast<GLsizei>(batch.size()));
-  batch.clear();
+  glDrawArrays(b.mode, 0, static_cast<GLsizei>(r.batch.size()));
+  r.batch.clear();
 }
 
-void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
+void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
   if (count == 0) return;
+  Context& c = context();
+  Renderer& r = c.renderer;
   const BatchState now = stateNow(mode);
-  if (!batch.empty() && std::memcmp(&now, &batchState, sizeof now) != 0) flushDrawing();
-  batchState = now;
-  const FixedState& s = fixedState();
-  const Matrix& m = s.modelview.back();
-  const bool lit = s.lighting;
+  if (!r.batch.empty() && !(now == r.batchState)) vglSendQueued();
+  r.batchState = now;
+  const Matrix& m = c.fixed.modelview.back();
+  const bool lit = c.fixed.lighting;
   const std::array<float, 9> n = lit ? normalMatrix(m) : std::array<float, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
     const float* p = v.position;
     Vertex eye;
-    for (int r = 0; r < 3; ++r) eye.position[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+    for (int k = 0; k < 3; ++k) eye.position[k] = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
     const float* q = v.normal;
-    for (int r = 0; r < 3; ++r) eye.normal[r] = lit ? n[r] * q[0] + n[3 + r] * q[1] + n[6 + r] * q[2] : q[r];
+    for (int k = 0; k < 3; ++k) eye.normal[k] = lit ? n[k] * q[0] + n[3 + k] * q[1] + n[6 + k] * q[2] : q[k];
     eye.texCoord[0] = v.texCoord[0];
     eye.texCoord[1] = v.texCoord[1];
-    batch.push_back(eye);
+    r.batch.push_back(eye);
   }
 }
 
-void drawMesh(const Mesh& mesh) { drawVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }
+void queueMesh(const Mesh& mesh) { queueVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }

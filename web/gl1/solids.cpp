@@ -4,12 +4,9 @@
 #include <map>
 #include <tuple>
 
-#include "legacy.h"
-#include "state.h"
+#include "context.h"
 
 namespace {
-using Key = std::tuple<int, double, double, int, int>;
-
 struct Point {
   double x, y, z;
 };
@@ -131,10 +128,10 @@ std::vector<Vertex> solidCone(double base, double height, int slices, int stacks
 
 enum Kind { kSphere, kWireSphere, kTorus, kCone };
 
-void drawSolid(Kind kind, double a, double b, int c, int d) {
-  static std::map<Key, Mesh> made;
+void queueSolid(Kind kind, double a, double b, int c, int d) {
+  auto& made = context().shapes.solids;
   if (c <= 0 || d <= 0) return;
-  const Key key{kind, a, b, c, d};
+  const std::tuple<int, double, double, int, int> key{kind, a, b, c, d};
   auto found = made.find(key);
   if (found == made.end()) {
     Mesh mesh;
@@ -146,17 +143,17 @@ void drawSolid(Kind kind, double a, double b, int c, int d) {
     }
     found = made.emplace(key, mesh).first;
   }
-  drawMesh(found->second);
+  queueMesh(found->second);
 }
 }  // namespace
 
-void vglutSolidSphere(GLdouble radius, GLint slices, GLint stacks) { drawSolid(kSphere, radius, 0, slices, stacks); }
+void vglutSolidSphere(GLdouble radius, GLint slices, GLint stacks) { queueSolid(kSphere, radius, 0, slices, stacks); }
 void vglutWireSphere(GLdouble radius, GLint slices, GLint stacks) {
-  drawSolid(kWireSphere, radius, 0, slices, stacks);
+  queueSolid(kWireSphere, radius, 0, slices, stacks);
 }
 void vglutSolidTorus(GLdouble innerRadius, GLdouble outerRadius, GLint sides, GLint rings) {
-  drawSolid(kTorus, innerRadius, outerRadius, sides, rings);
+  queueSolid(kTorus, innerRadius, outerRadius, sides, rings);
 }
 void vglutSolidCone(GLdouble base, GLdouble height, GLint slices, GLint stacks) {
-  drawSolid(kCone, base, height, slices, stacks);
+  queueSolid(kCone, base, height, slices, stacks);
 }

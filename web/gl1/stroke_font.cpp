@@ -7,10 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "legacy.h"
-#include "state.h"
-
-void vglTranslatef(GLfloat x, GLfloat y, GLfloat z);
+#include "context.h"
 
 namespace {
 struct Glyph {
@@ -77,12 +74,12 @@ std::vector<Vertex> segmentsOf(const Glyph& glyph) {
 }  // namespace
 
 void vglutStrokeCharacter(void*, int character) {
-  static std::map<int, Mesh> meshes;
+  auto& meshes = context().shapes.glyphs;
   auto found = meshes.find(character);
   if (found == meshes.end()) {
     found = meshes.emplace(character, Mesh{GL_LINES, segmentsOf(glyphOf(character))}).first;
   }
-  drawMesh(found->second);
+  queueMesh(found->second);
   vglTranslatef(glyphOf(character).advance, 0, 0);
 }
 

@@ -72,8 +72,9 @@ function startGame(mazeBytes, clearMessage = true) {
     preRun: [(m) => { if (mazeBytes) m.FS.writeFile('/maze.txt', mazeBytes); }],
     // Every end of the game passes here: Esc, or a file the game refuses.
     quit: (status, toThrow) => { gameEnded(module, status, printed); throw toThrow; },
+    loadCues: (names) => vellomarAudio.loadCues(names),
     playCue: (name) => vellomarAudio.playCue(name),
-    playChirp: () => vellomarAudio.playChirp(),
+    playChirp: (name) => vellomarAudio.playChirp(name),
   };
   current = module;
   // The game's calls work once it has started (module.started); tests wait for that.

@@ -1,16 +1,28 @@
-// The game's sound cues through Web Audio. Browsers let a page start audio only after the player
-// has done something, so the context is made at the first key press or click. A new cue stops
-// the one still sounding; the bird's chirps play over everything.
+// The game's sound cues through Web Audio. The game names the files to load as it starts
+// (loadCues); browsers let a page start audio only after the player has done something, so the
+// context is made, and the cues loaded, at the first key press or click. A new cue stops the one
+// still sounding; the bird's chirps play over everything.
 'use strict';
 
 const vellomarAudio = (() => {
-  const cueNames = ['ding.au', 'bubble.au', 'beep_arcade.au', 'beep_drop_of_water.au', 'cymbal.au',
-                    'Door-1.au', 'bluejay2.au'];
+  let cueNames = [];
   let context = null;
   const buffers = {};
   let cueSource = null;
   // What was asked for and what was started, for the page's tests.
   const log = [];
+
+  function load(names) {
+    for (const name of names) {
+      if (name in buffers) continue;
+      buffers[name] = null;  // asked for
+      fetch('sounds/' + name.replace(/\.au$/, '.wav'))
+        .then((response) => response.arrayBuffer())
+        .then((bytes) => context.decodeAudioData(bytes))
+        .then((buffer) => { buffers[name] = buffer; })
+        .catch(() => {});  // a cue that cannot load stays silent
+    }
+  }
 
   function start() {
     if (context) {
@@ -18,13 +30,13 @@ const vellomarAudio = (() => {
       return;
     }
     context = new AudioContext();
-    for (const name of cueNames) {
-      fetch('sounds/' + name.replace(/\.au$/, '.wav'))
-        .then((response) => response.arrayBuffer())
-        .then((bytes) => context.decodeAudioData(bytes))
-        .then((buffer) => { buffers[name] = buffer; })
-        .catch(() => {});  // a cue that cannot load stays silent
-    }
+    load(cueNames);
+  }
+
+  // The files the game will cue; each game of the page names them again.
+  function loadCues(names) {
+    cueNames = names;
+    if (context) load(names);
   }
 
   function play(name, replacesCue) {
@@ -46,10 +58,11 @@ const vellomarAudio = (() => {
 
   return {
     start,
+    loadCues,
     playCue: (name) => play(name, true),
-    playChirp: () => play('bluejay2.au', false),
+    playChirp: (name) => play(name, false),
     log,
-    ready: () => context !== null && Object.keys(buffers).length === cueNames.length,
+    ready: () => context !== null && cueNames.length > 0 && cueNames.every((name) => buffers[name]),
     context: () => context,
   };
 })();

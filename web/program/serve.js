@@ -10,19 +10,36 @@ const types = {
   '.wasm': 'application/wasm', '.wav': 'audio/wav', '.png': 'image/png', '.txt': 'text/plain',
 };
 
+function answer(response, status, text) {
+  response.writeHead(status, { 'Content-Type': 'text/plain' });
+  response.end(text);
+}
+
+// The file a request names inside `root`, '' when its path cannot be decoded (a malformed
+// escape, a NUL), or null when it names something outside `root`.
+function fileFor(root, requestUrl) {
+  const url = new URL(requestUrl, 'http://127.0.0.1');
+  let decoded;
+  try {
+    decoded = decodeURIComponent(url.pathname);
+  } catch (error) {
+    return '';
+  }
+  if (decoded.includes('\0')) return '';
+  const file = path.join(root, decoded);
+  // A sibling folder whose name begins with the root's is outside it too.
+  if (file !== root && !file.startsWith(root + path.sep)) return null;
+  return url.pathname.endsWith('/') ? path.join(file, 'index.html') : file;
+}
+
 function serve(folder, port = 0) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(root)) file = root;  // nothing outside the folder
-    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
+    const file = fileFor(root, request.url);
+    if (file === '') return answer(response, 400, 'bad request');
+    if (file === null) return answer(response, 404, 'not found');
     fs.readFile(file, (error, bytes) => {
-      if (error) {
-        response.writeHead(404, { 'Content-Type': 'text/plain' });
-        response.end('not found');
-        return;
-      }
+      if (error) return answer(response, 404, 'not found');
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                                 'Cache-Control': 'no-cache' });
       response.end(bytes);

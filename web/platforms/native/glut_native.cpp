@@ -1,13 +1,17 @@
-// The layer's GLUT natively: window, callbacks, timers and the swap are freeglut's; the layer
-// sends what it has gathered before the swap.
+// The layer's GLUT natively: window, callbacks, timers and the swap are freeglut's; the layer is
+// set up once the window's GL context exists, and sends what it has queued before the swap.
 #include <GL/freeglut.h>
 
-void flushDrawing();
+#include "vgl.h"
 
 void vglutInit(int* argc, char** argv) { glutInit(argc, argv); }
 void vglutInitWindowSize(int width, int height) { glutInitWindowSize(width, height); }
 void vglutInitDisplayMode(unsigned int mode) { glutInitDisplayMode(mode); }
-int vglutCreateWindow(const char* title) { return glutCreateWindow(title); }
+int vglutCreateWindow(const char* title) {
+  const int window = glutCreateWindow(title);
+  vglSetUp();
+  return window;
+}
 void vglutSetWindow(int window) { glutSetWindow(window); }
 int vglutGet(GLenum what) { return glutGet(what); }
 void vglutDisplayFunc(void (*callback)()) { glutDisplayFunc(callback); }
@@ -16,7 +20,7 @@ void vglutKeyboardFunc(void (*callback)(unsigned char, int, int)) { glutKeyboard
 void vglutTimerFunc(unsigned int ms, void (*callback)(int), int value) { glutTimerFunc(ms, callback, value); }
 void vglutMainLoop() { glutMainLoop(); }
 void vglutSwapBuffers() {
-  flushDrawing();
+  vglSendQueued();
   glutSwapBuffers();
 }
 void vglutPostRedisplay() { glutPostRedisplay(); }

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include <GLES2/gl2.h>
+
 #include "browser_loop.h"
-#include "legacy.h"
-#include "state.h"
+#include "vgl.h"
 
 namespace {
 constexpr double kMostGameTimePerFrame = 100.0;  // milliseconds: at 5 ms a tick, 20 ticks
@@ -29,6 +30,7 @@ long timersArmed = 0;
 int width = 500, height = 500;
 void (*displayCallback)() = nullptr;
 void (*keyboardCallback)(unsigned char, int, int) = nullptr;
+bool (*gameAnswersKey)(unsigned char) = nullptr;
 
 double gameClock = 0;  // milliseconds of game time since the start
 double lastFrameAt = -1;
@@ -66,15 +68,16 @@ void animationFrame() {
   }
 }
 
-// The game's keys: letters as typed, and Esc. Whatever else is pressed stays the page's.
+// The game's keys: characters as typed, and Esc. Whatever else is pressed stays the page's.
 EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*) {
-  if (stopped || !keyboardCallback || event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+  if (stopped || !keyboardCallback || !gameAnswersKey || event->ctrlKey || event->altKey || event->metaKey)
+    return EM_FALSE;
   unsigned char key = 0;
   if (std::strcmp(event->key, "Escape") == 0)
     key = 27;
   else if (std::strlen(event->key) == 1)
     key = static_cast<unsigned char>(event->key[0]);
-  if (!std::strchr("iIjJlLmMfFtT\x1b", key) || key == 0) return EM_FALSE;
+  if (key == 0 || !gameAnswersKey(key)) return EM_FALSE;
   keyboardCallback(key, 0, 0);
   return EM_TRUE;
 }
@@ -99,17 +102,16 @@ int vglutCreateWindow(const char*) {
   if (context <= 0) return 0;
   emscripten_webgl_make_context_current(context);
   glViewport(0, 0, width, height);
+  vglSetUp();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDown);
   return 1;
 }
 
 void vglutSetWindow(int) {}
 
-int vglutGet(GLenum what) {
-  // 700 and 119: GLUT's numbers for the elapsed time and the colour map size (RGBA: none).
-  if (what == 700) return static_cast<int>(gameClock);
-  return 0;
-}
+// The elapsed time is the game's clock; the colour map size, like anything else asked, is 0
+// (an RGBA window has none).
+int vglutGet(GLenum what) { return what == GLUT_ELAPSED_TIME ? static_cast<int>(gameClock) : 0; }
 
 void vglutDisplayFunc(void (*callback)()) { displayCallback = callback; }
 void vglutIdleFunc(void (*)()) {}  // the browser paces the frames
@@ -125,14 +127,18 @@ void vglutMainLoop() {
 }
 
 // The browser shows the canvas when the animation frame ends.
-void vglutSwapBuffers() { flushDrawing(); }
+void vglutSwapBuffers() { vglSendQueued(); }
 void vglutPostRedisplay() {}
 
 // ---- For the page and its tests (browser_loop.h) ----
 
+void setGameKeys(bool (*gameAnswers)(unsigned char)) { gameAnswersKey = gameAnswers; }
+
 void stopBrowserLoop() {
+  if (stopped) return;
   stopped = true;
   emscripten_cancel_main_loop();
+  vglShutDown();
 }
 
 void runTicksNow(int n, void (*afterEach)()) {

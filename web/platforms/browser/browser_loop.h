@@ -1,6 +1,10 @@
 #pragma once
 // What the page (and the browser tests) may ask of the browser main loop besides GLUT's calls.
 
+// Which keys go to the game's keyboard callback; every other key stays the page's. Until this is
+// called, none does.
+void setGameKeys(bool (*gameAnswers)(unsigned char key));
+
 // Stops the loop for good: no more ticks, frames or keys (the game has ended).
 void stopBrowserLoop();
 

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "browser_loop.h"
+#include "game/keys.h"
 #include "game/main.h"
 #include "state_dump.h"
 
 const bool programIsReduced = false;
 
 int main(int argc, char** argv) {
+  setGameKeys([](unsigned char key) { return keyAction(key, programIsReduced) != KeyAction::None; });
   startGame(argc, argv);
   return 0;
 }

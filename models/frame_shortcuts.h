@@ -1,0 +1,16 @@
+#pragma once
+// What a frame may do to draw less without changing a pixel. All on by default; all off, a frame
+// visits every cell in row order and draws each element face by face (the straightforward frame
+// that the equivalence tests and benchmarks compare with). The frame being drawn holds them
+// (game/frame_state.h); the models read them from it here.
+
+struct FrameShortcuts {
+  bool cullCells = true;       // leave out the cells the view cannot show
+  bool compiledFaces = true;   // send each model from its display list
+  bool sharedRunState = true;  // runs of walls and of floor tiles bind their texture and set their material once
+};
+inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false};
+
+// The shortcuts of the frame being drawn; outside a frame, those the next frame will take.
+// Defined with the frame (game/frame_state.cpp).
+const FrameShortcuts& frameShortcuts();

@@ -1,0 +1,125 @@
+#pragma once
+// The layer's state, in one object: what GL would hold in its context (matrices, switches,
+// light, material, fog, clip plane, current attributes, display lists), the primitive being
+// given, the shapes made so far, and the renderer's batch. vglSetUp readies it for drawing,
+// vglShutDown puts it back as it was before (context.cpp); every entry point works on it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "matrix.h"
+#include "renderer.h"
+#include "vgl.h"
+
+// The current vertex attributes; glPushAttrib saves them.
+struct CurrentAttributes {
+  std::array<float, 4> color{1, 1, 1, 1};
+  std::array<float, 3> normal{0, 0, 1};
+  std::array<float, 2> texCoord{0, 0};
+};
+
+struct FixedState {
+  std::vector<Matrix> modelview{identityMatrix()}, projection{identityMatrix()};
+  bool editingProjection = false;
+
+  bool lighting = false, light0 = false, fog = false, texturing = false, clipPlane0 = false, normalize = false;
+  std::array<float, 4> lightDiffuse{1, 1, 1, 1};
+  std::array<float, 4> lightEyePosition{0, 0, 1, 0};
+  std::array<float, 4> materialDiffuse{0.8f, 0.8f, 0.8f, 1};
+  float fogStart = 0, fogEnd = 1;
+  std::array<float, 4> fogColor{0, 0, 0, 0};
+  std::array<float, 4> clipEyePlane{0, 0, 0, 0};
+};
+
+// What a list vertex takes from the state when the list is called: the attributes the list had
+// not set yet when the vertex was given.
+enum InheritedAttribute : std::uint8_t { kInheritsNormal = 1, kInheritsTexCoord = 2 };
+
+// A glBegin not yet ended: its vertices, and while a list is compiled, what each inherits.
+struct OpenPrimitive {
+  bool open = false;
+  GLenum mode = 0;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint8_t> inherits;
+};
+
+// Primitives of one kind that a list draws in one colour: the colour the list set before them,
+// or (setsColor false) the one current when it is called.
+struct ListRun {
+  Mesh mesh;
+  bool setsColor = false;
+  std::array<float, 4> color{};
+  std::vector<std::uint8_t> inherits;  // by vertex; empty when no vertex inherits anything
+  bool inheritsNormal = false, inheritsTexCoord = false;  // any vertex does
+};
+
+struct DisplayList {
+  std::vector<ListRun> runs;
+  // The last current attributes the list sets, which stay current after a call.
+  bool setsNormal = false, setsTexCoord = false, setsColor = false;
+  CurrentAttributes last;
+};
+
+struct DisplayLists {
+  std::map<GLuint, DisplayList> byName;
+  GLuint nextName = 1;
+  // The list being compiled.
+  bool compiling = false;
+  GLuint compilingName = 0;
+  bool executeAtEnd = false;   // GL_COMPILE_AND_EXECUTE
+  bool colorPending = false;   // a colour set since the last primitive
+  DisplayList compiled;
+};
+
+// The GLUT solids and the font's glyphs, made once for each size or character.
+struct Shapes {
+  std::map<std::tuple<int, double, double, int, int>, Mesh> solids;
+  std::map<int, Mesh> glyphs;
+};
+
+struct Misuse {
+  GLenum error = GL_NO_ERROR;   // the first since glGetError last read it
+  std::set<std::string> logged;  // what a release build has said once
+};
+
+struct Context {
+  FixedState fixed;
+  CurrentAttributes current;
+  std::vector<CurrentAttributes> savedAttributes;
+  OpenPrimitive primitive;
+  DisplayLists lists;
+  Shapes shapes;
+  Renderer renderer;
+  Misuse misuse;
+};
+
+Context& context();
+
+// The matrix that matrix calls change (glMatrixMode).
+Matrix& currentMatrix();
+
+// Reports misuse (see vgl.h): sets `error` unless one is pending or it is GL_NO_ERROR, then
+// stops a debug build, or logs `what` once in a release build.
+void reportMisuse(GLenum error, const std::string& what);
+// For a call that a list being compiled would record: reports it while a list is being
+// compiled, since the layer carries it out at once.
+void reportIfCompiling(const char* call);
+
+// The switch the layer keeps for `cap` (lighting, fog, texturing...), or nullptr for one that
+// passes to the real GL.
+bool* fixedSwitch(GLenum cap);
+
+// Transforms the vertices to eye coordinates with the state as it is now and adds them to the
+// batch (renderer.cpp), which is sent when the state changes or the picture is needed.
+void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count);
+void queueMesh(const Mesh& mesh);
+
+// The vertex indices of a primitive of `count` vertices as independent triangles (GL_TRIANGLES)
+// or line segments (GL_LINES): a polygon as a fan from its first corner, as GL draws it.
+GLenum pieceMode(GLenum mode);
+void pieceIndices(GLenum mode, std::size_t count, std::vector<std::uint32_t>& out);

@@ -1,0 +1,61 @@
+#pragma once
+// The renderer's part of the layer's state (context.h): the shader program that stands in for
+// the fixed-function pipeline, what each of its uniforms holds, and the batch of queued
+// vertices with the state they are drawn in. renderer.cpp draws with it.
+#include <array>
+#include <vector>
+
+#include "gl_constants.h"
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  float texCoord[2];
+};
+
+// Vertices drawn as one primitive kind: independent triangles or line segments.
+struct Mesh {
+  GLenum mode = GL_TRIANGLES;
+  std::vector<Vertex> vertices;
+};
+
+// Everything but the modelview matrix that a draw depends on; draws in equal states join one
+// batch. Values that do not count in a state (the light while lighting is off) stay zero, so
+// that they do not keep draws apart.
+struct BatchState {
+  GLenum mode = 0;
+  bool lighting = false, light0 = false, normalize = false, texturing = false, fog = false, clipping = false;
+  std::array<float, 4> lightEye{}, lightDiffuse{}, diffuse{}, color{};
+  float fogStart = 0, fogEnd = 0;
+  std::array<float, 4> fogColor{}, clipPlane{};
+  std::array<float, 16> projection{};
+
+  bool operator==(const BatchState&) const = default;
+};
+
+enum Uniform {
+  kModelView, kProjection, kNormalMatrix, kLighting, kLight0, kNormalize, kLightEye, kLightDiffuse,
+  kDiffuse, kColor, kClipPlane, kTexturing, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kClipping,
+  kUniformCount
+};
+
+// What a uniform was last set to, so that a draw sends only what changed.
+struct UniformCache {
+  GLint location = -1;
+  float value[16] = {};
+  int size = -1;
+};
+
+struct Renderer {
+  bool ready = false;  // vglSetUp has built the program and the buffer
+  GLuint program = 0;
+  std::array<UniformCache, kUniformCount> uniforms;
+  GLuint streamBuffer = 0;
+  bool attributesPointed = false;  // the vertex attributes point into streamBuffer
+  BatchState batchState;
+  std::vector<Vertex> batch;  // in eye coordinates
+};
+
+// Builds the program and the buffer (the real GL context must be current), and lets them go.
+void setUpRenderer(Renderer& renderer);
+void shutDownRenderer(Renderer& renderer);
