@@ -57,9 +57,15 @@ void setUpRenderState() {
 }
 
 void startGame(int argc, char** argv) {
+  GameStart how;
+  how.seed = static_cast<unsigned int>(std::time(nullptr));
+  startGame(argc, argv, how);
+}
+
+void startGame(int argc, char** argv, const GameStart& how) {
   reducedRules = programIsReduced;
   glutInit(&argc, argv);
-  seedGameRandom(static_cast<unsigned int>(std::time(nullptr)));
+  seedGameRandom(how.seed);
   glutInitWindowSize(500, 500);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Vellomar");
@@ -68,10 +74,13 @@ void startGame(int argc, char** argv) {
     std::fflush(stdout);
     std::exit(1);
   }
-  readMaze();
+  if (how.maze)
+    readMazeText(*how.maze);
+  else
+    readMaze();
   flags[0] = 1;
   flags[1] = flags[2] = flags[3] = 0;
-  glutKeyboardFunc(keyboard);
+  glutKeyboardFunc(how.keyboard ? how.keyboard : keyboard);
   setUpRenderState();
   // Every file the rules and the birds cue, decoded in the background from now on, so that
   // each first cue sounds.
@@ -80,7 +89,7 @@ void startGame(int argc, char** argv) {
                "bluejay2.au"});
   glutDisplayFunc(display);
   // Frames are drawn continuously, but paced so that they never hold back a due tick.
-  glutIdleFunc(idleFrame);
-  glutTimerFunc(5, update, 1);
+  glutIdleFunc(how.idle ? how.idle : idleFrame);
+  glutTimerFunc(5, how.tick ? how.tick : update, 1);
   glutMainLoop();
 }

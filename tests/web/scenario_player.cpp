@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "game/main.h"
-#include "state_dump.h"
+#include "game/state_line.h"
 
 const bool programIsReduced = false;
 

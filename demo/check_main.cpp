@@ -1,0 +1,50 @@
+// vellomar-demo-check: replays a recording without a window or a display, as fast as the rules
+// run, and says whether the game went the way the recording says. vellomar-demo check and
+// vellomar-reduced-demo check (with --reduced) start it.
+//   vellomar-demo-check [--reduced] FILE
+// It is linked with a GL, GLU and GLUT that draw nothing (null_gl.cpp): the first frame still
+// builds the world, and every call the game makes costs nothing.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "demo/recording.h"
+#include "demo/replay.h"
+#include "game/main.h"
+
+const bool programIsReduced = false;
+
+int main(int argc, char** argv) {
+  int first = 1;
+  const bool reduced = argc > 1 && std::strcmp(argv[1], "--reduced") == 0;
+  if (reduced) ++first;
+  if (argc != first + 1) {
+    std::printf("Usage: vellomar-demo-check [--reduced] FILE\n");
+    return 2;
+  }
+  const std::string name = argv[first];
+  ReplaySource source;
+  if (!source.open(name, reduced)) {
+    std::printf("%s\n", source.error().c_str());
+    return 1;
+  }
+  if (source.dataDiffers())
+    std::fprintf(stderr, "%s: the model files differ from those it was recorded with; replaying anyway\n",
+                 name.c_str());
+
+  // What start-up does, without the window: the build, the seed, the maze, the GL state.
+  reducedRules = reduced;
+  seedGameRandom(source.header().seed);
+  readMazeText(source.header().maze);
+  flags[0] = 1;
+  flags[1] = flags[2] = flags[3] = 0;
+  setUpRenderState();
+  display();
+
+  Replay replay(source.reader());
+  replay.begin();
+  while (replay.step()) {
+  }
+  std::printf("%s\n", replay.verdict(name).c_str());
+  return replay.status();
+}
