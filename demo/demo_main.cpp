@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/recorder.h"
 #include "demo/recording.h"
 #include "demo/replay.h"
 #include "game/main.h"
@@ -46,41 +47,18 @@ std::string fileName;  // FILE as the player gave it
 
 // ---- record ----
 
-RecordingWriter writer;
-long long ticksRun = 0;
-bool worldBuilt = false;  // the first frame is drawn and digest 0 written
-bool recordingEnded = false;
-Clock::time_point lastFlush;
+Recorder recorder;
 
-void endRecording() {
-  if (recordingEnded) return;
-  recordingEnded = true;
-  if (worldBuilt) writer.digest(ticksRun, gameStateDigest());
-  writer.end(ticksRun);
-}
+void endRecording() { recorder.end(); }
 
 void recordKey(unsigned char key, int x, int y) {
-  writer.key(ticksRun, key);
+  recorder.key(key);
   // Esc ends the game here, and the recording with it (endRecording runs at exit).
   keyboard(key, x, y);
 }
 
 void recordTick(int) {
-  if (!buildPass) {
-    if (!worldBuilt) {
-      worldBuilt = true;
-      writer.digest(0, gameStateDigest());
-    }
-    runTick();
-    ++ticksRun;
-    const auto now = Clock::now();
-    if (ticksRun % kDigestInterval == 0) writer.digest(ticksRun, gameStateDigest());
-    // At least once a second, so that a game that is killed leaves what it played.
-    if (ticksRun % kDigestInterval == 0 || now - lastFlush >= std::chrono::seconds(1)) {
-      writer.flush();
-      lastFlush = now;
-    }
-  }
+  if (!buildPass) recorder.runTick();
   armTick(recordTick);
 }
 
@@ -97,9 +75,8 @@ int record(int argc, char** argv) {
   how.seed = header.seed;
   if (load.opened && load.parsed.ok) {
     header.maze = load.text;
-    if (!writer.open(pathFromStartingFolder(fileName), header))
+    if (!recorder.open(pathFromStartingFolder(fileName), header))
       refuse(fileName + ": cannot write it: " + std::strerror(errno));
-    lastFlush = Clock::now();
     std::atexit(endRecording);
     how.maze = &header.maze;
     how.keyboard = recordKey;

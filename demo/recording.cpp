@@ -141,9 +141,11 @@ bool RecordingReader::readHeader() {
   header_.maze.resize(number);
   in_.read(header_.maze.data(), static_cast<std::streamsize>(number));
   if (static_cast<unsigned long long>(in_.gcount()) != number) return fail("the file ends inside the maze");
-  // The maze's own lines count as lines of the recording.
-  for (const char c : header_.maze) line_ += c == '\n';
   if (in_.get() != '\n') return fail("the maze is not followed by a line break where its size says");
+  // The maze's own lines count as lines of the recording; the line break after it ends the
+  // maze's last line, or is a line of its own after a maze that ends with one.
+  for (const char c : header_.maze) line_ += c == '\n';
+  if (header_.maze.empty() || header_.maze.back() == '\n') ++line_;
   return true;
 }
 
