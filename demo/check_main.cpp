@@ -1,30 +1,25 @@
-// vellomar-demo-check: replays a recording without a window or a display, as fast as the rules
-// run, and says whether the game went the way the recording says. vellomar-demo check and
-// vellomar-reduced-demo check (with --reduced) start it.
-//   vellomar-demo-check [--reduced] FILE
+// vellomar-demo-check and vellomar-reduced-demo-check: replay a recording without a window or a
+// display, as fast as the rules run, and say whether the game went the way the recording says.
+// `vellomar-demo check FILE` and `vellomar-reduced-demo check FILE` start them.
 // It is linked with a GL, GLU and GLUT that draw nothing (null_gl.cpp): the first frame still
 // builds the world, and every call the game makes costs nothing.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "demo/recording.h"
 #include "demo/replay.h"
 #include "game/main.h"
 
-const bool programIsReduced = false;
+const bool programIsReduced = VELLOMAR_DEMO_REDUCED;
 
 int main(int argc, char** argv) {
-  int first = 1;
-  const bool reduced = argc > 1 && std::strcmp(argv[1], "--reduced") == 0;
-  if (reduced) ++first;
-  if (argc != first + 1) {
-    std::printf("Usage: vellomar-demo-check [--reduced] FILE\n");
+  if (argc != 2) {
+    std::printf("Usage: %s FILE\n", programIsReduced ? "vellomar-reduced-demo-check" : "vellomar-demo-check");
     return 2;
   }
-  const std::string name = argv[first];
+  const std::string name = argv[1];
   ReplaySource source;
-  if (!source.open(name, reduced)) {
+  if (!source.open(name, programIsReduced)) {
     std::printf("%s\n", source.error().c_str());
     return 1;
   }
@@ -33,7 +28,7 @@ int main(int argc, char** argv) {
                  name.c_str());
 
   // What start-up does, without the window: the build, the seed, the maze, the GL state.
-  reducedRules = reduced;
+  reducedRules = programIsReduced;
   seedGameRandom(source.header().seed);
   readMazeText(source.header().maze);
   flags[0] = 1;

@@ -4,7 +4,7 @@
 //   play FILE    shows the recording in a window at its real pace (Esc ends it)
 //   time FILE    replays it in a window with a frame after every tick, as fast as the renderer
 //                allows, and prints the frame rate and frame times against the fill limit
-//   check FILE   replays it without a window (vellomar-demo-check does the work)
+//   check FILE   replays it without a window (the program of this name and "-check" does it)
 // GLUT's options follow FILE. A relative FILE is taken from the folder the launcher was started
 // in (VELLOMAR_STARTED_IN), since the launcher runs the program in a private folder.
 #include <GL/freeglut.h>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +49,24 @@ std::string fileName;  // FILE as the player gave it
 // ---- record ----
 
 Recorder recorder;
+volatile std::sig_atomic_t endingSignal = 0;
 
 void endRecording() { recorder.end(); }
+
+// A signal that ends the game (a hang-up, Ctrl-C, kill) ends the recording first: the next tick
+// writes its end, then the signal takes its course.
+void noteEndingSignal(int signal) { endingSignal = signal; }
+
+void endOnSignals() {
+  struct sigaction noting {};
+  noting.sa_handler = noteEndingSignal;
+  sigemptyset(&noting.sa_mask);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal, &noting, nullptr);
+  }
+}
 
 void recordKey(unsigned char key, int x, int y) {
   recorder.key(key);
@@ -58,6 +75,11 @@ void recordKey(unsigned char key, int x, int y) {
 }
 
 void recordTick(int) {
+  if (const int signal = endingSignal) {
+    recorder.end();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
   if (!buildPass) recorder.runTick();
   armTick(recordTick);
 }
@@ -78,6 +100,7 @@ int record(int argc, char** argv) {
     if (!recorder.open(pathFromStartingFolder(fileName), header))
       refuse(fileName + ": cannot write it: " + std::strerror(errno));
     std::atexit(endRecording);
+    endOnSignals();
     how.maze = &header.maze;
     how.keyboard = recordKey;
     how.tick = recordTick;
@@ -227,16 +250,13 @@ int replayInWindow(int argc, char** argv, bool timed) {
 
 // ---- check: the windowless program beside this one does it ----
 
-int check(const char* self) {
+[[noreturn]] void check() {
   std::error_code error;
   const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-  const std::string checker = (here / "vellomar-demo-check").string();
-  std::vector<const char*> arguments = {checker.c_str()};
-  if (programIsReduced) arguments.push_back("--reduced");
-  arguments.push_back(fileName.c_str());
-  arguments.push_back(nullptr);
-  execv(checker.c_str(), const_cast<char* const*>(arguments.data()));
-  refuse(std::string(self) + ": cannot start " + checker + ": " + std::strerror(errno));
+  const std::string checker = (here / (std::string(kName) + "-check")).string();
+  const char* arguments[] = {checker.c_str(), fileName.c_str(), nullptr};
+  execv(checker.c_str(), const_cast<char* const*>(arguments));
+  refuse(std::string(kName) + ": cannot start " + checker + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -253,6 +273,6 @@ int main(int argc, char** argv) {
   if (mode == "record") return record(argc, argv);
   if (mode == "play") return replayInWindow(argc, argv, false);
   if (mode == "time") return replayInWindow(argc, argv, true);
-  if (mode == "check") return check(kName);
+  if (mode == "check") check();
   refuse(usage, 2);
 }
