@@ -155,6 +155,25 @@ TEST(Demo, AReducedGameEndedByASignalLeavesAWholeRecording) {
   EXPECT_EQ(wrongBuild.status, 1);
 }
 
+// Each shipped recording replays with every digest matching, in the data folder of its build.
+TEST(Demo, TheShippedRecordingsReplayWithEveryDigestMatching) {
+  const fs::path data = fs::current_path();
+  const struct {
+    const char* file;
+    const char* program;
+    fs::path folder;
+  } recordings[] = {{"shipped.rec", DEMO_PATH, data},
+                    {"labyrinth-500.rec", DEMO_PATH, data},
+                    {"reduced.rec", REDUCED_DEMO_PATH, data / "reduced"}};
+  for (const auto& r : recordings) {
+    SCOPED_TRACE(r.file);
+    const Ran checked = run("cd " + quoted(r.folder) + " && " + quoted(r.program) + " check " +
+                            quoted(data / "recordings" / r.file));
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
+  }
+}
+
 // What a stranger may send: each mode answers with one line naming the file, and status 1,
 // before any window opens.
 TEST(Demo, ADamagedRecordingGetsOneLineAndStatus1) {
