@@ -37,6 +37,8 @@
 #include <system_error>
 #include <vector>
 
+#include "launcher_config.h"
+
 namespace {
 
 namespace fs = std::filesystem;
