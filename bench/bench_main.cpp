@@ -141,6 +141,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         goal(("ticks shown >= 90% of empty-frame loop, " + maze + " " + rest).c_str(), &run, &run, shown, shown >= 0.9);
         loopGoals += 2;
         loopMisses += (ticks < 0.98) + (shown < 0.9);
+      } else if (kind == "Recording") {
+        const double share = counter(run, "recorded_tick_ratio");
+        goal(("recorded ticks/s >= 98% of the game's, " + maze + " " + rest).c_str(), &run, &run, share,
+             share >= 0.98);
       }
     }
     char line[160];

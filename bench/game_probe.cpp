@@ -3,12 +3,13 @@
 //   vellomar_probe first-frame
 //       prints the monotonic clock when the first frame has been shown, and the peak resident
 //       memory, then ends.
-//   vellomar_probe loop SECONDS game|empty fp|map FOG TEXTURES
+//   vellomar_probe loop SECONDS game|empty|recorded fp|map FOG TEXTURES
 //       runs the game loop for SECONDS after the first frame and prints ticks and frames per
 //       second, the ticks per second that a frame followed before the next tick (the frame
 //       pacing skipped none after them), and the peak resident memory. "empty" replaces every frame after the first with
 //       a clear and a swap: the reference loop. FOG and TEXTURES are 0 or 1; "map" is the
 //       overhead view. The toggles are set before the loop starts, as the keys would set them.
+//       "recorded" is the game as vellomar-demo records it, into probe.rec in the maze directory.
 #include <GL/freeglut.h>
 #include <unistd.h>
 
@@ -16,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
+#include "demo/recorder.h"
 #include "game/main.h"
 
 const bool programIsReduced = false;
@@ -33,8 +36,15 @@ namespace {
 struct Options {
   bool firstFrameOnly = true;
   double seconds = 3.0;
-  bool emptyFrames = false, map = false, fog = false, textures = false;
+  bool emptyFrames = false, recorded = false, map = false, fog = false, textures = false;
 } options;
+
+Recorder recorder;
+
+void recordedTick(int) {
+  if (!flags[kBuildPass]) recorder.runTick();
+  armTick(recordedTick);
+}
 
 long long frames = 0, timerArms = 0;
 long long framesAtStart = 0, armsAtStart = 0;
@@ -64,7 +74,7 @@ void referenceFrame() {
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: vellomar_probe first-frame | loop SECONDS game|empty fp|map FOG TEXTURES\n");
+  std::fprintf(stderr, "usage: vellomar_probe first-frame | loop SECONDS game|empty|recorded fp|map FOG TEXTURES\n");
   std::exit(2);
 }
 }  // namespace
@@ -121,6 +131,7 @@ int main(int argc, char** argv) {
     options.firstFrameOnly = false;
     options.seconds = std::atof(argv[2]);
     options.emptyFrames = std::strcmp(argv[3], "empty") == 0;
+    options.recorded = std::strcmp(argv[3], "recorded") == 0;
     options.map = std::strcmp(argv[4], "map") == 0;
     options.fog = std::atoi(argv[5]) != 0;
     options.textures = std::atoi(argv[6]) != 0;
@@ -130,6 +141,22 @@ int main(int argc, char** argv) {
   }
   char name[] = "vellomar";
   char* gameArgv[] = {name, nullptr};
-  startGame(1, gameArgv);
+  if (!options.recorded) {
+    startGame(1, gameArgv);
+    return 0;
+  }
+  // What vellomar-demo record adds to the game: the header, and a key, a digest and a flush now
+  // and then as the game goes.
+  RecordingHeader header;
+  header.seed = static_cast<std::uint32_t>(std::time(nullptr));
+  header.dataDigest = modelFilesDigest();
+  static MazeGrid scratch;
+  header.maze = loadMazeFile("maze.txt", scratch, false).text;
+  if (!recorder.open("probe.rec", header)) usage();
+  GameStart how;
+  how.seed = header.seed;
+  how.maze = &header.maze;
+  how.tick = recordedTick;
+  startGame(1, gameArgv, how);
   return 0;
 }

@@ -101,6 +101,28 @@ void gameLoop(benchmark::State& state, const std::string& name, LoopSettings set
   state.counters["ref_framed_ticks_per_s"] = refFramed / rounds;
   state.counters["peak_rss_MB"] = peakMb;
 }
+// What recording costs the game: the game and the game as vellomar-demo records it take turns,
+// and their ticks are compared.
+void recordingCost(benchmark::State& state, const std::string& name, LoopSettings settings, double seconds) {
+  const BenchMaze& maze = benchMaze(name);
+  auto args = [&](const char* frames) {
+    return std::vector<std::string>{"loop", std::to_string(seconds), frames, settings.map ? "map" : "fp",
+                                    settings.fog ? "1" : "0", settings.textures ? "1" : "0"};
+  };
+  double ticks = 0, recordedTicks = 0;
+  int rounds = 0;
+  for (auto _ : state) {
+    const auto game = runProbe(maze.directory, args("game"));
+    const auto recorded = runProbe(maze.directory, args("recorded"));
+    ticks += game.at("ticks-per-s");
+    recordedTicks += recorded.at("ticks-per-s");
+    ++rounds;
+    state.SetIterationTime(1.0 / recorded.at("frames-per-s"));
+  }
+  state.counters["ticks_per_s"] = ticks / rounds;
+  state.counters["recorded_ticks_per_s"] = recordedTicks / rounds;
+  state.counters["recorded_tick_ratio"] = recordedTicks / ticks;
+}
 }  // namespace
 
 void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loopSeconds) {
@@ -118,6 +140,14 @@ void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loo
         ->UseManualTime()
         ->Iterations(isGoalMaze(maze) ? 1 : 2);
   };
+  for (const std::string& maze : mazes)
+    if (isGoalMaze(maze))
+      for (bool map : {false, true})
+        benchmark::RegisterBenchmark(("Recording/" + maze + "/" + (map ? "map" : "fp")).c_str(), recordingCost, maze,
+                                     LoopSettings{map, true, true}, loopSeconds)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(2);
   for (const std::string& maze : mazes) {
     if (!isGoalMaze(maze)) {
       loop(maze, {false, true, true});

@@ -1,5 +1,6 @@
-// The command a player types (`vellomar`, `vellomar-reduced`): starts the game in a private
-// folder of links to the data files, so that the game, which reads every file by bare name from
+// The commands a player types (`vellomar`, `vellomar-reduced`, and `vellomar-demo`,
+// `vellomar-reduced-demo` for recorded games): starts the program in a private folder of links
+// to the data files, so that the game, which reads every file by bare name from
 // its working directory, plays the files of the folder it is started from and the shipped ones
 // for whatever that folder lacks. Nothing is written to the starting folder; the private one is
 // removed when the game ends, however it ends. The exit status is the game's (128 + N when a
@@ -35,6 +36,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "launcher_config.h"
 
 namespace {
 
@@ -227,7 +230,7 @@ std::string readMessages(const fs::path& file) {
 int main(int argc, char** argv) {
   takeSignals();
 
-  const std::string usage = std::string("Usage: ") + kProgram + " [--shipped] [--dialog] [GLUT-option...]";
+  const std::string usage = std::string("Usage: ") + kProgram + " [--shipped] [--dialog] " + VELLOMAR_LAUNCHER_ARGUMENTS;
   bool shippedOnly = false;
   int first = 1;
   for (; first < argc; ++first) {
@@ -237,8 +240,7 @@ int main(int argc, char** argv) {
     } else if (option == "--dialog") {
       dialog = true;
     } else if (option == "--help") {
-      std::printf("%s\nPlays the maze.txt of the folder it is started from, or the shipped maze.\n"
-                  "The manual: man 6 %s\n", usage.c_str(), kProgram);
+      std::printf("%s\n%s\nThe manual: man 6 %s\n", usage.c_str(), VELLOMAR_LAUNCHER_ABOUT, kProgram);
       return 0;
     } else if (option == "--version") {
       std::printf("%s %s\n", kProgram, VELLOMAR_LAUNCHER_VERSION);
@@ -258,6 +260,9 @@ int main(int argc, char** argv) {
 
   const fs::path starting = fs::current_path(error);
   if (error) fail(std::string(kProgram) + ": cannot tell the folder it is started from (" + error.message() + ")");
+  // The program runs in the private folder; a file named on its command line (a recording) is
+  // the starting folder's.
+  setenv("VELLOMAR_STARTED_IN", starting.c_str(), 1);
   privateFolder = makePrivateFolder(starting);
   linkDataFiles(shipped, starting, shippedOnly);
   if (chdir(privateFolder.c_str()) != 0)

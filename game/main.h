@@ -43,6 +43,11 @@ void readMaze();
 // theMaze after the grid is written some other way (tests, benchmarks).
 const MazeIndex& theMazeIndex();
 void indexMazeDigits();
+// The same with a maze file's bytes given.
+void readMazeText(std::string_view text);
+// Puts the maze given by a file's bytes in theMaze, as readMaze does with maze.txt; false with
+// the game's message after the file name in `error` when the game refuses it.
+bool useMazeText(std::string_view text, std::string& error);
 
 // Ground distance from the eye to the centre of cell (row, col).
 float calculateDistance(int row, int col);
@@ -78,6 +83,19 @@ int randomMazeIndex();
 // ---- Start-up (startup.cpp) ----
 // The whole start-up: window, maze, GL state, textures, callbacks; enters the main loop.
 void startGame(int argc, char** argv);
+// What a start-up takes from its caller: the game's is the clock's seed, maze.txt and the
+// game's own callbacks; a program that records or replays games gives its own.
+struct GameStart {
+  unsigned int seed = 0;
+  const std::string* maze = nullptr;  // the maze file's bytes, or nullptr to read maze.txt
+  void (*keyboard)(unsigned char key, int x, int y) = nullptr;
+  void (*tick)(int value) = nullptr;
+  void (*idle)() = nullptr;
+};
+void startGame(int argc, char** argv, const GameStart& how);
+// What start-up does once there is a GL context: the maze (given, or maze.txt), the first frame
+// to build the world, the fixed GL state. A program that replays games without a window calls it.
+void startWorld(const std::string* maze);
 void enableFog();
 // The fixed GL state and textures that start-up sets once the window exists (tests reuse it).
 void setUpRenderState();
@@ -109,6 +127,8 @@ void update(int value);
 void keyboard(unsigned char key, int x, int y);
 // The tick's work without re-arming the timer.
 void runTick();
+// Arms `tick` to run 5 ms after now, as every tick arms the next.
+void armTick(void (*tick)(int));
 
 // ---- Rules (rules.cpp) ----
 void resolveForwardMove();

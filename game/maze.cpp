@@ -20,6 +20,14 @@ MazeParseResult parseMaze(std::string_view text, char (*grid)[kMazeSize], bool b
   return parseMazeText(text, grid, reducedRules, blankFill);
 }
 
+namespace {
+[[noreturn]] void refuseMazeFile(const std::string& why) {
+  std::printf("Couldn't read file %s: %s\n", mazefile, why.c_str());
+  std::fflush(stdout);
+  std::exit(1);
+}
+}  // namespace
+
 void readMaze() {
   const MazeFileLoad load = loadMazeFile(mazefile, theMaze, reducedRules);
   if (!load.opened) {
@@ -27,12 +35,20 @@ void readMaze() {
     std::fflush(stdout);
     std::exit(1);
   }
-  if (!load.parsed.ok) {
-    std::printf("Couldn't read file %s: %s\n", mazefile, load.parsed.error.c_str());
-    std::fflush(stdout);
-    std::exit(1);
-  }
+  if (!load.parsed.ok) refuseMazeFile(load.parsed.error);
   mazeIndex = load.parsed.index;
+}
+
+bool useMazeText(std::string_view text, std::string& error) {
+  const MazeParseResult parsed = parseMaze(text, theMaze, !reducedRules);
+  error = parsed.error;
+  if (parsed.ok) mazeIndex = parsed.index;
+  return parsed.ok;
+}
+
+void readMazeText(std::string_view text) {
+  std::string error;
+  if (!useMazeText(text, error)) refuseMazeFile(error);
 }
 
 float calculateDistance(int row, int col) {

@@ -7,9 +7,6 @@
 #include "media/datafile.h"
 
 namespace {
-// A maze file holds at most 500 lines of 500 characters, plus line ends.
-constexpr std::size_t kMaxMazeFileBytes = 1u << 20;
-
 std::string lineName(int row) { return "line " + std::to_string(row + 1); }
 
 // Every refusal goes through here, so that the game and mazecheck see the same list.

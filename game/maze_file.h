@@ -3,11 +3,14 @@
 // mazecheck tool both go through loadMazeFile, so that they never disagree about a file: every
 // refusal is made here, once, with the place in the file that shows it. No GL in here.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 inline constexpr int kMazeSize = 500;
+// A maze file holds at most 500 lines of 500 characters, plus line ends: more is read no further.
+inline constexpr std::size_t kMaxMazeFileBytes = 1u << 20;
 using MazeGrid = char[kMazeSize][kMazeSize];
 
 // One reason the game refuses a maze. `message` is what the game prints after the file name;

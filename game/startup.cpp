@@ -57,9 +57,25 @@ void setUpRenderState() {
 }
 
 void startGame(int argc, char** argv) {
+  GameStart how;
+  how.seed = static_cast<unsigned int>(std::time(nullptr));
+  startGame(argc, argv, how);
+}
+
+void startWorld(const std::string* maze) {
+  if (maze)
+    readMazeText(*maze);
+  else
+    readMaze();
+  flags[kBuildPass] = 1;
+  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
+  setUpRenderState();
+}
+
+void startGame(int argc, char** argv, const GameStart& how) {
   reducedRules = programIsReduced;
   glutInit(&argc, argv);
-  seedGameRandom(static_cast<unsigned int>(std::time(nullptr)));
+  seedGameRandom(how.seed);
   glutInitWindowSize(500, 500);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutCreateWindow("Vellomar");
@@ -68,11 +84,8 @@ void startGame(int argc, char** argv) {
     std::fflush(stdout);
     std::exit(1);
   }
-  readMaze();
-  flags[kBuildPass] = 1;
-  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
-  glutKeyboardFunc(keyboard);
-  setUpRenderState();
+  startWorld(how.maze);
+  glutKeyboardFunc(how.keyboard ? how.keyboard : keyboard);
   // Every file the rules and the birds cue, decoded in the background from now on, so that
   // each first cue sounds.
   if (!reducedRules)
@@ -80,7 +93,7 @@ void startGame(int argc, char** argv) {
                kChirpFile});
   glutDisplayFunc(display);
   // Frames are drawn continuously, but paced so that they never hold back a due tick.
-  glutIdleFunc(idleFrame);
-  glutTimerFunc(5, update, 1);
+  glutIdleFunc(how.idle ? how.idle : idleFrame);
+  glutTimerFunc(5, how.tick ? how.tick : update, 1);
   glutMainLoop();
 }

@@ -53,9 +53,13 @@ void runTick() {
   }
 }
 
+void armTick(void (*tick)(int)) {
+  glutTimerFunc(5, tick, 1);
+  noteTickArmed(5);
+}
+
 void update(int) {
   // The world starts with the first frame: until it is drawn, nothing is placed to move.
   if (!flags[kBuildPass]) runTick();
-  glutTimerFunc(5, update, 1);
-  noteTickArmed(5);
+  armTick(update);
 }

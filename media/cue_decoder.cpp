@@ -1,6 +1,8 @@
 #include "media/cue_decoder.h"
 
 #include <atomic>
+#include <pthread.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -65,7 +67,11 @@ void CueDecoder::request(const std::string& fileName) {
   if (!shared_->started) {
     try {
       // Detached: the thread keeps the shared state alive for as long as it runs.
-      std::thread([shared = shared_] { shared->run(); }).detach();
+      std::thread([shared = shared_] {
+        // Named, so that a tool (or a test) watching the process can tell it from the game's.
+        pthread_setname_np(pthread_self(), "vellomar-cues");
+        shared->run();
+      }).detach();
     } catch (const std::system_error&) {
       return;  // no thread: the file is never decoded and its cues stay silent
     }

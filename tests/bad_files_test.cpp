@@ -105,6 +105,25 @@ class Game {
     }
   }
 
+  // Waits until the game's cue decoder has decoded every file it was given: its thread (named
+  // "vellomar-cues" by the game) sleeps and its processor time has stopped growing. A cue whose
+  // file is not decoded yet is silent, so a test that listens for cues waits for this first;
+  // on a busy machine, or under the sanitizers, decoding giant files takes a while. False when
+  // it has not settled within `limit`.
+  bool waitForCuesDecoded(std::chrono::seconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    long long lastTime = -1;
+    int steady = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const long long time = decoderTime();
+      steady = time >= 0 && time == lastTime ? steady + 1 : 0;
+      if (steady >= 5) return true;
+      lastTime = time;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
   // Whether the game's window is up (mapped, so that it can take keys).
   static bool hasWindow() { return xdotool("search --onlyvisible --name '^Vellomar$'"); }
 
@@ -124,6 +143,25 @@ class Game {
   }
 
  private:
+  // The decoder thread's processor time in clock ticks while it sleeps, or -1 while it works or
+  // is not there.
+  long long decoderTime() const {
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+      if (slurp(task.path() / "comm") != "vellomar-cues\n") continue;
+      // After the name in parentheses: state, then 10 fields, then user and system time.
+      const std::string stat = slurp(task.path() / "stat");
+      std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+      std::string state, skip;
+      long long user = 0, system = 0;
+      fields >> state;
+      for (int i = 0; i < 10; ++i) fields >> skip;
+      fields >> user >> system;
+      return state == "S" ? user + system : -1;
+    }
+    return -1;
+  }
+
   pid_t pid_ = -1;
 };
 
@@ -148,7 +186,7 @@ std::string keysFor(Build build, int steps) {
 // status; one that is still running is driven with keys for a while and must still be running
 // after them; the full build is then ended with Esc (status 255), the reduced one, which has no
 // quit key, is stopped.
-GameRun play(Build build, const fs::path& dir, const std::string& keys) {
+GameRun play(Build build, const fs::path& dir, const std::string& keys, bool listening = false) {
   GameRun run;
   {
     Game game(build, dir);
@@ -160,6 +198,8 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys) {
     }
     // The keys go in while the first frame is drawn: a bad model ends the game meanwhile. The
     // reduced build, which no key ends, is given longer, as on a busy machine that frame is slow.
+    if (!run.exited && listening && !game.waitForCuesDecoded(120s))
+      ADD_FAILURE() << "the cue files were still being decoded after 120 s";
     if (!run.exited) {
       const bool pressed = Game::press(keys);
       if (!(run.exited = game.waitForExit(build == Build::Full ? 1s : 3s, run.status))) {
@@ -354,7 +394,7 @@ TEST_P(BadFile, IsAnsweredAsTheTableSays) {
     Scratch scratch(c.build);
     if (c.maze) spit(scratch.dir() / "maze.txt", c.maze);
     for (const std::string& file : c.files) spoil(scratch.dir() / file, how);
-    const GameRun run = play(c.build, scratch.dir(), keysFor(c.build, c.maze ? 130 : 30));
+    const GameRun run = play(c.build, scratch.dir(), keysFor(c.build, c.maze ? 130 : 30), c.heard != nullptr);
     const Outcome expected = c.expected(how);
     if (expected == Outcome::PlaysOn)
       expectPlaysOn(run);
@@ -477,7 +517,7 @@ TEST(GiantSoundFiles, AreRefusedOrCutAndTheGamePlaysOn) {
   writeCompressedTone(d / "Door-1.au", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.5, 16ull << 30);
   writeCompressedTone(d / "bluejay2.au", SF_FORMAT_OGG | SF_FORMAT_OPUS, 40, 0);
   writeGiantSound(d / "cymbal.au", 4, 384000, 1024);  // 1024 channels of 24-bit at 384 kHz
-  const GameRun run = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130));
+  const GameRun run = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130), true);
   expectPlaysOn(run);
   EXPECT_LT(run.escSeconds, 10.0);
   ASSERT_GT(run.sound.rate, 0) << "no sound output was written";
@@ -485,7 +525,7 @@ TEST(GiantSoundFiles, AreRefusedOrCutAndTheGamePlaysOn) {
 
   // The same files, playable and cut: 30 seconds of 16-bit stereo silence at 48 kHz each.
   for (const std::string& cue : kSounds) writeGiantSound(d / cue, 3, 48000, 2);
-  const GameRun silent = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130));
+  const GameRun silent = play(Build::Full, scratch.dir(), keysFor(Build::Full, 130), true);
   expectPlaysOn(silent);
   EXPECT_LT(silent.escSeconds, 10.0);
   EXPECT_LT(silent.sound.peak(), 1e-4f);

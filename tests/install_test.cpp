@@ -100,8 +100,17 @@ const fs::path& installRoot() {
 fs::path installed(const std::string& path) { return installRoot() / "usr" / path; }
 
 TEST(Install, LaysOutTheTreeTheWayDebianGamesAre) {
-  const char* executables[] = {"games/vellomar", "games/vellomar-reduced", "libexec/vellomar/vellomar",
-                               "libexec/vellomar/vellomar-reduced", "games/calculate",
+  const char* executables[] = {"games/vellomar",
+                               "games/vellomar-reduced",
+                               "games/vellomar-demo",
+                               "games/vellomar-reduced-demo",
+                               "libexec/vellomar/vellomar",
+                               "libexec/vellomar/vellomar-reduced",
+                               "libexec/vellomar/vellomar-demo",
+                               "libexec/vellomar/vellomar-reduced-demo",
+                               "libexec/vellomar/vellomar-demo-check",
+                               "libexec/vellomar/vellomar-reduced-demo-check",
+                               "games/calculate",
                                "games/mazecheck"};
   for (const char* path : executables) {
     SCOPED_TRACE(path);
@@ -110,6 +119,8 @@ TEST(Install, LaysOutTheTreeTheWayDebianGamesAre) {
   }
   const char* files[] = {"share/man/man6/vellomar.6",
                          "share/man/man6/vellomar-reduced.6",
+                         "share/man/man6/vellomar-demo.6",
+                         "share/man/man6/vellomar-reduced-demo.6",
                          "share/man/man1/calculate.1",
                          "share/man/man1/mazecheck.1",
                          "share/applications/org.vellomar.Vellomar.desktop",
@@ -150,7 +161,8 @@ TEST(Install, OnlyTheFullGameLinksTheSoundLibraries) {
 }
 
 TEST(Install, ManPagesDesktopEntryAndMetainfoPassTheirCheckers) {
-  for (const char* page : {"man6/vellomar.6", "man6/vellomar-reduced.6", "man1/calculate.1", "man1/mazecheck.1"}) {
+  for (const char* page : {"man6/vellomar.6", "man6/vellomar-reduced.6", "man6/vellomar-demo.6", "man1/calculate.1",
+                           "man1/mazecheck.1"}) {
     SCOPED_TRACE(page);
     // groff's warnings go to standard error; the page itself is thrown away.
     const Command man = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
@@ -526,6 +538,23 @@ TEST(Launcher, AnswersHelpAndVersionItself) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.output, std::string(program) + " " + version + "\n");
   }
+}
+
+// The demo's launcher runs it by the folder rules too: a recording named relative to the
+// player's folder is found there, and checked without a display by the checker installed beside
+// the program.
+TEST(Launcher, TheDemoChecksARecordingInThePlayersFolder) {
+  const ScratchDir folder("demo"), tmp("tmp");
+  fs::copy_file(installed("share/games/vellomar/recordings/shipped.rec"), folder.path() / "game.rec");
+  const Command checked = run("cd " + quoted(folder.path()) + " && env -u DISPLAY TMPDIR=" + quoted(tmp.path()) + " " +
+                              quoted(installed("games/vellomar-demo")) + " check game.rec");
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_EQ(checked.output.rfind("game.rec: ", 0), 0u) << checked.output;
+  EXPECT_NE(checked.output.find("every digest matched"), std::string::npos) << checked.output;
+  EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
+  const Command help = run(quoted(installed("games/vellomar-demo")) + " --help");
+  EXPECT_EQ(help.output.rfind("Usage: vellomar-demo [--shipped] [--dialog] record|play|time|check FILE", 0), 0u)
+      << help.output;
 }
 
 // The menu entry's command plays the shipped maze whatever the home folder holds (here a note

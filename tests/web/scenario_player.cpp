@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "game/main.h"
-#include "state_dump.h"
+#include "game/state_line.h"
 
 #ifdef PLAYS_REDUCED_BUILD
 const bool programIsReduced = true;

@@ -8,7 +8,7 @@
 #include "browser_loop.h"
 #include "game/keys.h"
 #include "game/main.h"
-#include "state_dump.h"
+#include "game/state_line.h"
 
 const bool programIsReduced = false;
 

@@ -1,4 +1,4 @@
-#include "state_dump.h"
+#include "game/state_line.h"
 
 #include <cstdio>
 

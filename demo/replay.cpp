@@ -1,0 +1,95 @@
+#include "demo/replay.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "game/main.h"
+#include "game/state_line.h"
+
+std::uint64_t gameStateDigest() { return fnv1a(gameStateLine()); }
+
+bool ReplaySource::open(const std::string& name, bool reduced) {
+  stream_.open(pathFromStartingFolder(name), std::ios::binary);
+  if (!stream_) {
+    error_ = name + ": cannot open it: " + std::strerror(errno);
+    return false;
+  }
+  reader_ = std::make_unique<RecordingReader>(stream_);
+  if (!reader_->readHeader()) {
+    error_ = name + ": " + reader_->error();
+    return false;
+  }
+  if (header().reduced != reduced) {
+    error_ = name + ": a recording of the " + (header().reduced ? "reduced" : "full") + " build: replay it with " +
+             (header().reduced ? "vellomar-reduced-demo" : "vellomar-demo");
+    return false;
+  }
+  static MazeGrid scratch;
+  const MazeParseResult maze = parseMazeText(header().maze, scratch, reduced, !reduced);
+  if (!maze.ok) {
+    error_ = name + ": the game refuses the recorded maze: " + maze.error;
+    return false;
+  }
+  return true;
+}
+
+void Replay::begin() { catchUp(); }
+
+bool Replay::step() {
+  if (done_) return false;
+  runTick();
+  ++tick_;
+  catchUp();
+  return !done_;
+}
+
+void Replay::catchUp() {
+  while (!done_) {
+    if (!hasPending_) {
+      if (!reader_.next(pending_)) {
+        done_ = true;  // a fault, or the file ends without its end line
+        return;
+      }
+      hasPending_ = true;
+    }
+    if (pending_.tick > tick_) return;
+    hasPending_ = false;
+    switch (pending_.kind) {
+      case RecordingEvent::Kind::Key:
+        // Esc ended the recorded game; the end line says when.
+        if (pending_.key != 27) keyboard(pending_.key, 0, 0);
+        break;
+      case RecordingEvent::Kind::Digest:
+        if (pending_.digest != gameStateDigest()) {
+          differsAt_ = tick_;
+          done_ = true;
+        } else {
+          ++digestsMatched_;
+        }
+        break;
+      case RecordingEvent::Kind::End:
+        done_ = true;
+        break;
+    }
+  }
+}
+
+std::string Replay::verdict(const std::string& file) const {
+  const std::string at = " at tick " + std::to_string(tick_);
+  if (differsAt_ >= 0)
+    return file + ": the game went another way at tick " + std::to_string(differsAt_) +
+           ": its state differs from the recording's digest";
+  if (!reader_.error().empty()) return file + ": " + reader_.error();
+  if (!reader_.ended())
+    return file + ": the recording stops" + at + " without its end line (the game was cut short); " +
+           (digestsMatched_ ? "every digest up to there matched" : "there was no digest to check");
+  if (digestsMatched_ == 0) return file + ": the recording holds no state digest to check the replay against";
+  std::string line = file + ": " + std::to_string(tick_) + " ticks";
+  if (!reducedRules)
+    line += ", orbs " + std::to_string(orbCounter.getOrbs()) + ", ottos " + std::to_string(ottoCounter.getOttos());
+  return line + "; every digest matched (" + std::to_string(digestsMatched_) + ")";
+}
+
+int Replay::status() const {
+  return differsAt_ < 0 && reader_.error().empty() && reader_.ended() && digestsMatched_ > 0 ? 0 : 1;
+}

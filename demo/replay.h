@@ -1,0 +1,60 @@
+#pragma once
+// Replaying a recorded game: the recording's keys reach the game before the tick they came
+// before, and after each tick that has a digest the game's state is held to it. The caller
+// starts the game with the recording's seed and maze, runs the first frame (which builds the
+// world), then calls begin() once and step() once per tick until done().
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "demo/recording.h"
+
+// The digest of the game's state: of the line the state dump writes.
+std::uint64_t gameStateDigest();
+
+// A recording named on the command line, opened for a replay by this build: the file read up to
+// its events, and its header checked against what this build can replay.
+class ReplaySource {
+ public:
+  // False with error() the one line to print (naming the file) when it cannot be replayed.
+  bool open(const std::string& name, bool reduced);
+  RecordingReader& reader() { return *reader_; }
+  const RecordingHeader& header() const { return reader_->header(); }
+  const std::string& error() const { return error_; }
+  // Whether the model files here differ from those it was recorded with (a replay goes on).
+  bool dataDiffers() const { return header().dataDigest != modelFilesDigest(); }
+
+ private:
+  std::ifstream stream_;
+  std::unique_ptr<RecordingReader> reader_;
+  std::string error_;
+};
+
+class Replay {
+ public:
+  explicit Replay(RecordingReader& reader) : reader_(reader) {}
+  // After the first frame: the keys and the digest that came before the first tick.
+  void begin();
+  // Runs the next tick and what the recording holds for it; false once done.
+  bool step();
+  bool done() const { return done_; }
+  long long tick() const { return tick_; }
+
+  // Once done: the one line that says how the replay went (naming `file`), and the status for
+  // it: 0 when the end was reached with every digest matching, 1 otherwise.
+  std::string verdict(const std::string& file) const;
+  int status() const;
+
+ private:
+  // Takes every event of the recording up to the current tick.
+  void catchUp();
+
+  RecordingReader& reader_;
+  RecordingEvent pending_;
+  bool hasPending_ = false;
+  long long tick_ = 0;
+  long long digestsMatched_ = 0;
+  long long differsAt_ = -1;  // the first tick whose digest differs
+  bool done_ = false;
+};

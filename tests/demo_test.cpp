@@ -1,0 +1,210 @@
+// vellomar-demo and vellomar-reduced-demo as a player uses them: a game recorded in the window
+// with keys pressed on the display, then checked without a window, shown at its pace and timed,
+// each agreeing that every digest matched; a reduced game ended by a signal still ends its
+// recording; a damaged recording gets one line naming it and status 1.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/files.h"
+#include "support/private_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+
+Ran run(const std::string& command) {
+  Ran result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char chunk[1024];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, got);
+  const int raw = pclose(pipe);
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return result;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+bool xdotool(const std::string& arguments) {
+  return run("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;
+}
+
+// A folder holding a copy of the data files `from` holds (the game's working folder).
+void copyData(const fs::path& from, const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(from))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
+}
+
+// `program record FILE` started in `folder` on the test's display, its window up.
+class Recording {
+ public:
+  Recording(const char* program, const fs::path& folder, const fs::path& file) {
+    const std::string display = privateDisplay();
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(127);
+      execl(program, program, "record", file.c_str(), "-display", display.c_str(), nullptr);
+      _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!xdotool("search --onlyvisible --name '^Vellomar$'") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(100ms);
+  }
+  ~Recording() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+
+  // Presses each key in turn, as a player does.
+  void press(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+      xdotool("search --onlyvisible --name '^Vellomar$' windowfocus --sync key --delay 40 " + key);
+  }
+  void signal(int number) { kill(pid_, number); }
+  // The program's status once it has ended (within a minute), or -1.
+  int status() {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+const std::vector<std::string> kWalkAbout = {"i", "i", "i", "i", "j", "j", "j", "i", "i", "m", "i", "i",
+                                              "l", "l", "t", "i", "i", "f", "m", "i", "i", "i"};
+
+TEST(Demo, AGameRecordedInTheWindowReplaysWithEveryDigestMatching) {
+  const ScratchDir folder("vellomar-demo");
+  copyData(fs::current_path(), folder.path());
+  const fs::path file = folder.path() / "walk.rec";
+  {
+    Recording recording(DEMO_PATH, folder.path(), file);
+    recording.press(kWalkAbout);
+    recording.press({"Escape"});
+    EXPECT_EQ(recording.status(), 255);
+  }
+  const std::string recorded = slurp(file);
+  EXPECT_EQ(recorded.rfind("vellomar-recording 1\nbuild full\n", 0), 0u) << recorded.substr(0, 200);
+  EXPECT_NE(recorded.find("\nkey 0 105\n"), std::string::npos) << "no key before the first tick";
+
+  const std::string program = quoted(DEMO_PATH), inFolder = "cd " + quoted(folder.path()) + " && ";
+  const Ran checked = run(inFolder + program + " check walk.rec");
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_NE(checked.output.find("walk.rec: "), std::string::npos) << checked.output;
+  EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
+
+  const std::string onDisplay = " walk.rec -display " + privateDisplay();
+  const Ran played = run(inFolder + program + " play" + onDisplay);
+  EXPECT_EQ(played.status, 0) << played.output;
+  EXPECT_EQ(played.output, checked.output);
+
+  const Ran timed = run(inFolder + program + " time" + onDisplay);
+  EXPECT_EQ(timed.status, 0) << timed.output;
+  EXPECT_EQ(timed.output.rfind(checked.output, 0), 0u) << timed.output;
+  EXPECT_NE(timed.output.find(" frames a second\nmedian frame "), std::string::npos) << timed.output;
+  EXPECT_NE(timed.output.find("fill limit "), std::string::npos) << timed.output;
+}
+
+// The reduced build has no quit key: a signal ends it, and the recording with it.
+TEST(Demo, AReducedGameEndedByASignalLeavesAWholeRecording) {
+  const ScratchDir folder("vellomar-reduced-demo");
+  copyData(fs::current_path() / "reduced", folder.path());
+  const fs::path file = folder.path() / "walk.rec";
+  {
+    Recording recording(REDUCED_DEMO_PATH, folder.path(), file);
+    recording.press({"i", "i", "j", "j", "i", "i", "l", "i"});
+    recording.signal(SIGTERM);
+    EXPECT_EQ(recording.status(), 128 + SIGTERM);
+  }
+  const std::string recorded = slurp(file);
+  EXPECT_EQ(recorded.rfind("vellomar-recording 1\nbuild reduced\n", 0), 0u) << recorded.substr(0, 200);
+  EXPECT_NE(recorded.find("\nend "), std::string::npos) << "no end line";
+  const Ran checked = run("cd " + quoted(folder.path()) + " && " + quoted(REDUCED_DEMO_PATH) + " check walk.rec");
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_NE(checked.output.find(" ticks; every digest matched ("), std::string::npos) << checked.output;
+  // The full build's program says which one replays it.
+  const Ran wrongBuild = run("cd " + quoted(folder.path()) + " && " + quoted(DEMO_PATH) + " check " + quoted(file));
+  EXPECT_EQ(wrongBuild.status, 1);
+}
+
+// Each shipped recording replays with every digest matching, in the data folder of its build.
+TEST(Demo, TheShippedRecordingsReplayWithEveryDigestMatching) {
+  const fs::path data = fs::current_path();
+  const struct {
+    const char* file;
+    const char* program;
+    fs::path folder;
+  } recordings[] = {{"shipped.rec", DEMO_PATH, data},
+                    {"labyrinth-500.rec", DEMO_PATH, data},
+                    {"reduced.rec", REDUCED_DEMO_PATH, data / "reduced"}};
+  for (const auto& r : recordings) {
+    SCOPED_TRACE(r.file);
+    const Ran checked = run("cd " + quoted(r.folder) + " && " + quoted(r.program) + " check " +
+                            quoted(data / "recordings" / r.file));
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
+  }
+}
+
+// What a stranger may send: each mode answers with one line naming the file, and status 1,
+// before any window opens.
+TEST(Demo, ADamagedRecordingGetsOneLineAndStatus1) {
+  const ScratchDir folder("vellomar-demo-bad");
+  copyData(fs::current_path(), folder.path());
+  const fs::path file = folder.path() / "bad.rec";
+  const std::string maze = "#####\n#...#\n#####\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string line;
+  } cases[] = {
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "bad.rec: line 1: this is not a vellomar recording\n"},
+      {"a maze the game refuses",
+       "vellomar-recording 1\nbuild full\nseed 1\ndata 0000000000000000\nmaze " + std::to_string(maze.size()) + "\n" +
+           maze + "\nend 0\n",
+       "bad.rec: the game refuses the recorded maze: there is no start cell 'X'\n"},
+      {"missing", "", "nothing.rec: cannot open it: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool missing = c.line.rfind("nothing.rec", 0) == 0;
+    if (!missing) spit(file, c.bytes);
+    for (const char* mode : {"check", "play", "time"}) {
+      SCOPED_TRACE(mode);
+      const Ran ran = run("cd " + quoted(folder.path()) + " && env -u DISPLAY " + quoted(DEMO_PATH) + " " + mode +
+                          (missing ? " nothing.rec" : " bad.rec"));
+      EXPECT_EQ(ran.status, 1);
+      EXPECT_EQ(ran.output, c.line);
+    }
+  }
+}
+
+}  // namespace
