@@ -58,6 +58,7 @@ void Replay::catchUp() {
       case RecordingEvent::Kind::Key:
         // Esc ended the recorded game; the end line says when.
         if (pending_.key != 27) keyboard(pending_.key, 0, 0);
+        if (keyShown_) keyShown_(pending_.key);
         break;
       case RecordingEvent::Kind::Digest:
         if (pending_.digest != gameStateDigest()) {

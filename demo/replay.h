@@ -39,6 +39,8 @@ class Replay {
   // Runs the next tick and what the recording holds for it; false once done.
   bool step();
   bool done() const { return done_; }
+  // Has `show` called with each key the replay hands to the game.
+  void showKeysWith(void (*show)(unsigned char)) { keyShown_ = show; }
   long long tick() const { return tick_; }
 
   // Once done: the one line that says how the replay went (naming `file`), and the status for
@@ -57,4 +59,5 @@ class Replay {
   long long digestsMatched_ = 0;
   long long differsAt_ = -1;  // the first tick whose digest differs
   bool done_ = false;
+  void (*keyShown_)(unsigned char) = nullptr;
 };

@@ -1,20 +1,41 @@
 // The browser build's entry, and the calls the page makes into the game: the counts for the
 // end screen, stopping the loop once the game has ended, and, for the browser tests, a fixed
 // seed, ticks and frames on request, and the state line after each tick.
+//
+// Every game is recorded as it is played, into /game.rec of the module's file system, which the
+// end screen offers to save. Started with "play FILE" or "time FILE" (the page's Watch and Time
+// it), the module shows or times the recording FILE instead, as vellomar-demo does.
 #include <emscripten/emscripten.h>
 
 #include <string>
 
 #include "browser_loop.h"
+#include "demo/demo_modes.h"
 #include "game/keys.h"
 #include "game/main.h"
 #include "game/state_line.h"
 
 const bool programIsReduced = false;
 
+namespace {
+// The page shows each key a replay presses.
+void showKeyOnPage(unsigned char key) {
+  EM_ASM({ if (Module['showKey']) Module['showKey']($0); }, key);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   setGameKeys([](unsigned char key) { return keyAction(key, programIsReduced) != KeyAction::None; });
-  startGame(argc, argv);
+  const std::string mode = argc >= 3 ? argv[1] : "";
+  if (mode == "play" || mode == "time") {
+    const std::string file = argv[2];
+    argv[2] = argv[0];
+    showReplayKeys(showKeyOnPage);
+    if (mode == "time") runIdleFreely();
+    replayGame(argc - 2, argv + 2, file, mode == "time");
+  } else {
+    recordGame(argc, argv, "/game.rec");
+  }
   return 0;
 }
 
@@ -40,6 +61,8 @@ EMSCRIPTEN_KEEPALIVE const char* vellomarRunTicks(int n) {
   runTicksNow(n, noteState);
   return stateLines.c_str();
 }
+// Runs n ticks and nothing else (a replay in a test runs to its end this way).
+EMSCRIPTEN_KEEPALIVE void vellomarAdvance(int n) { runTicksNow(n, nullptr); }
 EMSCRIPTEN_KEEPALIVE const char* vellomarState() {
   stateLines = gameStateLine();
   return stateLines.c_str();

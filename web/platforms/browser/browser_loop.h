@@ -5,6 +5,11 @@
 // called, none does.
 void setGameKeys(bool (*gameAnswers)(unsigned char key));
 
+// From now on, each animation frame calls GLUT's idle callback again and again for most of the
+// frame's time, and nothing else: no ticks, no display (the callback does both, as a timed
+// replay's does).
+void runIdleFreely();
+
 // Stops the loop for good: no more ticks, frames or keys (the game has ended).
 void stopBrowserLoop();
 

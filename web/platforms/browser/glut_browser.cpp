@@ -29,6 +29,11 @@ long timersArmed = 0;
 
 int width = 500, height = 500;
 void (*displayCallback)() = nullptr;
+void (*idleCallback)() = nullptr;
+bool idleFreely = false;
+// How much of an animation frame the freely running idle callback may take: the rest is the
+// browser's, to show the frame.
+constexpr double kIdleBudget = 12.0;  // milliseconds
 void (*keyboardCallback)(unsigned char, int, int) = nullptr;
 bool (*gameAnswersKey)(unsigned char) = nullptr;
 
@@ -55,6 +60,12 @@ bool runDueTimer(double until) {
 
 void animationFrame() {
   if (stopped || manualPacing) return;
+  if (idleFreely && idleCallback) {
+    const double start = emscripten_get_now();
+    do idleCallback();
+    while (!stopped && emscripten_get_now() - start < kIdleBudget);
+    return;
+  }
   const double now = emscripten_get_now();
   const double elapsed = lastFrameAt < 0 ? 0 : std::min(now - lastFrameAt, kMostGameTimePerFrame);
   lastFrameAt = now;
@@ -114,7 +125,8 @@ void vglutSetWindow(int) {}
 int vglutGet(GLenum what) { return what == GLUT_ELAPSED_TIME ? static_cast<int>(gameClock) : 0; }
 
 void vglutDisplayFunc(void (*callback)()) { displayCallback = callback; }
-void vglutIdleFunc(void (*)()) {}  // the browser paces the frames
+// The browser paces the frames; the idle callback runs only when asked to run freely.
+void vglutIdleFunc(void (*callback)()) { idleCallback = callback; }
 void vglutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyboardCallback = callback; }
 
 void vglutTimerFunc(unsigned int ms, void (*callback)(int), int value) {
@@ -133,6 +145,8 @@ void vglutPostRedisplay() {}
 // ---- For the page and its tests (browser_loop.h) ----
 
 void setGameKeys(bool (*gameAnswers)(unsigned char)) { gameAnswersKey = gameAnswers; }
+
+void runIdleFreely() { idleFreely = true; }
 
 void stopBrowserLoop() {
   if (stopped) return;

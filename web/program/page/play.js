@@ -3,6 +3,11 @@
 // starting the program again would. A maze the player gives is written over the shipped
 // maze.txt before the game starts; when the game refuses it, its one line shows on the page and
 // the shipped maze is played instead.
+//
+// Every game is recorded as it is played (the module writes /game.rec), and the end screen
+// saves it. A recording given to Watch is shown at its pace, with the keys as they are pressed;
+// Time it (or the address ?time) replays one with a frame after every tick as fast as the page
+// can draw, and shows the same figures as vellomar-demo time.
 'use strict';
 
 const page = {
@@ -10,12 +15,17 @@ const page = {
   end: document.getElementById('end'),
   loading: document.getElementById('loading'),
   message: document.getElementById('message'),
+  timing: document.getElementById('timing'),
+  keysShown: document.getElementById('keys-shown'),
 };
+const kMostRecordingBytes = 64 << 20;  // a longer recording is refused, not loaded
 // With ?test the page paces nothing itself: a test seeds, ticks and draws through the module.
 const manualPacing = new URLSearchParams(location.search).has('test');
 
 let current = null;  // the running game's module
 let lastMaze = null;  // the bytes of the player's maze, or null for the shipped one
+let lastRecording = null;  // {name, bytes} of the recording last watched
+let lastGame = null;  // the module of the last game played (not a replay), for its recording
 
 function showMessage(text) {
   page.message.textContent = text;
@@ -36,6 +46,19 @@ function gameEnded(module, status, printed) {
   if (module !== current) return;
   current = null;
   try { module._vellomarStop(); } catch (e) { /* the runtime has gone already */ }
+  if (module.replayMode) {
+    // How the replay went, in the demo's own lines.
+    page.keysShown.hidden = true;
+    if (module.replayMode === 'time' && printed.length > 1) {
+      page.timing.textContent = printed.join('\n');
+      page.timing.hidden = false;
+      window.vellomarTiming = printed.slice();
+    } else {
+      showMessage(printed.length ? printed[printed.length - 1] : 'The recording could not be replayed.');
+    }
+    window.vellomarReplayEnded = { status, printed: printed.slice() };
+    return;
+  }
   if (status === 1) {
     // The game's own line, as it prints it.
     const line = printed.length ? printed[printed.length - 1] : 'The game could not start.';
@@ -48,19 +71,49 @@ function gameEnded(module, status, printed) {
     }
     return;
   }
+  lastGame = module;
   document.getElementById('end-orbs').textContent = module._vellomarOrbsTaken();
   document.getElementById('end-ottos').textContent = module._vellomarOttosTaken();
   page.end.hidden = false;
   document.getElementById('again').focus();
 }
 
-function startGame(mazeBytes, clearMessage = true) {
+// The bytes of the last game's recording, or null.
+function lastGameRecording() {
+  try { return lastGame ? lastGame.FS.readFile('/game.rec') : null; } catch (e) { return null; }
+}
+window.vellomarRecording = lastGameRecording;
+
+function saveLastGame() {
+  const bytes = lastGameRecording();
+  if (!bytes) return;
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+  link.download = 'vellomar-game.rec';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+const keyNames = { 27: 'Esc' };
+function showKey(code) {
+  page.keysShown.textContent = keyNames[code] || String.fromCharCode(code);
+  page.keysShown.hidden = false;
+  clearTimeout(showKey.timer);
+  showKey.timer = setTimeout(() => { page.keysShown.hidden = true; }, 400);
+}
+
+// replay: {mode: 'play' or 'time', name, bytes} to show or time a recording instead of playing.
+function startGame(mazeBytes, clearMessage = true, replay = null) {
   if (current) {
     try { current._vellomarStop(); } catch (e) { /* ended */ }
     current = null;
   }
   if (clearMessage) showMessage('');
   page.end.hidden = true;
+  page.timing.hidden = true;
+  window.vellomarReplayEnded = null;
   page.loading.hidden = false;
   const canvas = freshCanvas();
   const printed = [];
@@ -69,7 +122,13 @@ function startGame(mazeBytes, clearMessage = true) {
     manualPacing,
     print: (line) => { printed.push(line); console.log(line); },
     printErr: (line) => console.warn(line),
-    preRun: [(m) => { if (mazeBytes) m.FS.writeFile('/maze.txt', mazeBytes); }],
+    arguments: replay ? [replay.mode, replay.name] : [],
+    replayMode: replay ? replay.mode : null,
+    showKey,
+    preRun: [(m) => {
+      if (mazeBytes) m.FS.writeFile('/maze.txt', mazeBytes);
+      if (replay) m.FS.writeFile(replay.name, replay.bytes);
+    }],
     // Every end of the game passes here: Esc, or a file the game refuses.
     quit: (status, toThrow) => { gameEnded(module, status, printed); throw toThrow; },
     loadCues: (names) => vellomarAudio.loadCues(names),
@@ -99,14 +158,49 @@ document.getElementById('maze-file').addEventListener('change', (event) => {
   playMazeFile(event.target.files[0]);
   event.target.value = '';
 });
-document.getElementById('shipped').addEventListener('click', () => { lastMaze = null; startGame(null); });
+document.getElementById('shipped').addEventListener('click', () => { lastMaze = null; if (new URLSearchParams(location.search).has('time')) timeIt();
+else startGame(null); });
 document.getElementById('again').addEventListener('click', () => startGame(lastMaze));
+document.getElementById('save-game').addEventListener('click', saveLastGame);
+
+// A recording from the picker or a drop, shown at its pace; its name as the player knows it
+// names it in what the replay says.
+function watchRecordingFile(file, mode = 'play') {
+  if (!file) return;
+  if (file.size > kMostRecordingBytes) {
+    showMessage(file.name + ': the recording is larger than 64 MiB');
+    return;
+  }
+  file.arrayBuffer().then((bytes) => {
+    lastRecording = { name: file.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'recording.rec', bytes: new Uint8Array(bytes) };
+    startGame(null, true, { mode, ...lastRecording });
+  });
+}
+
+// Times the recording last watched, or the shipped one.
+function timeIt() {
+  if (lastRecording) {
+    startGame(null, true, { mode: 'time', ...lastRecording });
+    return;
+  }
+  fetch('recordings/shipped.rec').then((response) => response.arrayBuffer()).then((bytes) => {
+    startGame(null, true, { mode: 'time', name: 'shipped.rec', bytes: new Uint8Array(bytes) });
+  });
+}
+
+document.getElementById('recording-file').addEventListener('change', (event) => {
+  watchRecordingFile(event.target.files[0]);
+  event.target.value = '';
+});
+document.getElementById('time-it').addEventListener('click', timeIt);
 window.addEventListener('dragover', (event) => { event.preventDefault(); document.body.classList.add('dragging'); });
 window.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
 window.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dragging');
-  playMazeFile(event.dataTransfer.files[0]);
+  const file = event.dataTransfer.files[0];
+  if (file && /\.rec$/i.test(file.name)) watchRecordingFile(file);
+  else playMazeFile(file);
 });
 
 // exit() ends a game by throwing out of whatever the game was doing (a key handler, a frame):

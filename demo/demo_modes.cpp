@@ -1,0 +1,249 @@
+// The ways vellomar-demo runs the game in a window: recording a game as it is played, and
+// showing or timing a recording. The native program and the page both start the game through
+// these; each starts the game and does not return (the game ends the program).
+#include "demo/demo_modes.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo/recorder.h"
+#include "demo/recording.h"
+#include "demo/replay.h"
+#include "game/main.h"
+#include "models/common.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string fileName;  // the recording's name as the player gave it, for messages
+void (*keyShown)(unsigned char) = nullptr;
+
+[[noreturn]] void refuse(const std::string& line, int status = 1) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+// ---- record ----
+
+Recorder recorder;
+volatile std::sig_atomic_t endingSignal = 0;
+
+void endRecording() { recorder.end(); }
+
+// A signal that ends the game (a hang-up, Ctrl-C, kill) ends the recording first: the next tick
+// writes its end, then the signal takes its course.
+void noteEndingSignal(int signal) { endingSignal = signal; }
+
+void endOnSignals() {
+  struct sigaction noting {};
+  noting.sa_handler = noteEndingSignal;
+  sigemptyset(&noting.sa_mask);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal, &noting, nullptr);
+  }
+}
+
+void recordKey(unsigned char key, int x, int y) {
+  recorder.key(key);
+  // Esc ends the game here, and the recording with it (endRecording runs at exit).
+  keyboard(key, x, y);
+}
+
+void recordTick(int) {
+  if (const int signal = endingSignal) {
+    recorder.end();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  if (!flags[kBuildPass]) recorder.runTick();
+  armTick(recordTick);
+}
+
+}  // namespace
+
+void recordGame(int argc, char** argv, const std::string& name) {
+  fileName = name;
+  RecordingHeader header;
+  header.reduced = programIsReduced;
+  header.seed = static_cast<std::uint32_t>(std::time(nullptr));
+  header.dataDigest = modelFilesDigest();
+  // The maze is read as the game reads it; one the game refuses is left to the game to refuse,
+  // with its own message, and nothing is written.
+  static MazeGrid scratch;
+  const MazeFileLoad load = loadMazeFile(mazefile, scratch, programIsReduced);
+  GameStart how;
+  how.seed = header.seed;
+  if (load.opened && load.parsed.ok) {
+    header.maze = load.text;
+    if (!recorder.open(pathFromStartingFolder(name), header))
+      refuse(fileName + ": cannot write it: " + std::strerror(errno));
+    std::atexit(endRecording);
+    endOnSignals();
+    how.maze = &header.maze;
+    how.keyboard = recordKey;
+    how.tick = recordTick;
+  }
+  startGame(argc, argv, how);
+}
+
+namespace {
+
+// ---- play and time ----
+
+ReplaySource source;
+std::unique_ptr<Replay> replay;
+bool replayBegun = false;
+
+// Opens FILE and reads its header; a file that cannot be replayed here ends the program.
+const RecordingHeader& openRecording() {
+  if (!source.open(fileName, programIsReduced)) refuse(source.error());
+  if (source.dataDiffers())
+    std::fprintf(stderr, "%s: the model files differ from those it was recorded with; replaying anyway\n",
+                 fileName.c_str());
+  replay = std::make_unique<Replay>(source.reader());
+  replay->showKeysWith(keyShown);
+  return source.header();
+}
+
+[[noreturn]] void finishReplay(const std::string& extra = "") {
+  std::printf("%s\n%s", replay->verdict(fileName).c_str(), extra.c_str());
+  std::fflush(stdout);
+  std::exit(replay->status());
+}
+
+// While a recording is shown, the keys that only change the picture still work; Esc ends it.
+void watchingKey(unsigned char key, int x, int y) {
+  if (key == 27) refuse(fileName + ": stopped at tick " + std::to_string(replay->tick()), 0);
+  const char lower = static_cast<char>(std::tolower(key));
+  if (!programIsReduced && (lower == 'm' || lower == 'f' || lower == 't')) keyboard(key, x, y);
+}
+
+// The first tick after the first frame takes what came before it, as the recorded game did.
+void advanceReplay() {
+  if (!replayBegun) {
+    replayBegun = true;
+    replay->begin();
+  }
+  if (!replay->done()) replay->step();
+}
+
+void playTick(int) {
+  if (!flags[kBuildPass]) {
+    advanceReplay();
+    if (replay->done()) finishReplay();
+  }
+  armTick(playTick);
+}
+
+std::vector<double> frameMs;
+Clock::time_point timingStart;
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0.0;
+  const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
+  return values[at];
+}
+
+// One window-filling pass, lit, textured and fogged: a square just in front of the eye, under
+// the game's projection, with the floor's texture. The median of a few such frames.
+double fillPassMs() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float atEye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, atEye);
+  enableFog();
+  glEnable(GL_LIGHTING);
+  const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, textureWall);
+  std::vector<double> passes;
+  for (int i = 0; i < 41; ++i) {
+    const auto start = Clock::now();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_POLYGON);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-1.0f, -1.0f, -1.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(1.0f, -1.0f, -1.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, -1.0f);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-1.0f, 1.0f, -1.0f);
+    glEnd();
+    glutSwapBuffers();
+    glFinish();
+    passes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return percentile(passes, 0.5);
+}
+
+void finishTiming() {
+  const double seconds = std::chrono::duration<double>(Clock::now() - timingStart).count();
+  const double median = percentile(frameMs, 0.5), slow = percentile(frameMs, 0.9);
+  const double fill = fillPassMs();
+  char report[512];
+  std::snprintf(report, sizeof report,
+                "frames %zu in %.2f s: %.0f frames a second\n"
+                "median frame %.3f ms = %.2f x the fill limit; 90th percentile %.3f ms = %.2f x\n"
+                "fill limit %.3f ms: one window-filling lit, textured, fogged pass in this window\n",
+                frameMs.size(), seconds, seconds > 0 ? static_cast<double>(frameMs.size()) / seconds : 0.0, median,
+                fill > 0 ? median / fill : 0.0, slow, fill > 0 ? slow / fill : 0.0, fill);
+  finishReplay(report);
+}
+
+}  // namespace
+
+void timedFrame() {
+  if (flags[kBuildPass]) {
+    display();
+    return;
+  }
+  if (!replayBegun) timingStart = Clock::now();
+  advanceReplay();
+  const auto start = Clock::now();
+  display();
+  glFinish();
+  frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  if (replay->done()) finishTiming();
+}
+
+namespace {
+void noTick(int) {}
+}  // namespace
+
+void showReplayKeys(void (*show)(unsigned char)) { keyShown = show; }
+
+void replayGame(int argc, char** argv, const std::string& name, bool timed) {
+  fileName = name;
+  const RecordingHeader& header = openRecording();
+  GameStart how;
+  how.seed = header.seed;
+  how.maze = &header.maze;
+  how.keyboard = watchingKey;
+  if (timed) {
+    how.tick = noTick;
+    how.idle = timedFrame;
+  } else {
+    how.tick = playTick;
+  }
+  startGame(argc, argv, how);
+}

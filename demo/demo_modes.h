@@ -1,0 +1,20 @@
+#pragma once
+// The ways the game runs in a window for recorded games. Each starts the game (GLUT's main loop)
+// and ends the program when it is done; `name` is the recording's name as the player gave it
+// (a relative one is taken from the folder the launcher was started in).
+#include <string>
+
+// Plays exactly as the game does, recording the game to `name` as it goes.
+void recordGame(int argc, char** argv, const std::string& name);
+
+// Shows the recording `name` at its real pace, or, `timed`, with a frame after every tick as fast
+// as the renderer allows, then prints how the replay went (and, timed, the frame times against
+// the fill limit). The keys m, f and t still change the picture; Esc ends it.
+void replayGame(int argc, char** argv, const std::string& name, bool timed);
+
+// The timed replay's step, which replayGame makes GLUT's idle callback: the next tick, then a
+// frame, timed to the end of its drawing. A platform that runs frames its own way calls it.
+void timedFrame();
+
+// Has `show` called with each key a replay hands to the game, for a platform that shows them.
+void showReplayKeys(void (*show)(unsigned char));
