@@ -67,16 +67,17 @@ struct LoopSettings {
   bool map, fog, textures;
 };
 
+// The probe's arguments for a loop of `seconds` with `frames` (game, empty or recorded).
+std::vector<std::string> loopArgs(double seconds, const char* frames, LoopSettings settings) {
+  return {"loop", std::to_string(seconds), frames, settings.map ? "map" : "fp", settings.fog ? "1" : "0",
+          settings.textures ? "1" : "0"};
+}
+
 // The game loop and the empty-frame loop take turns, so both see the same machine load. The
 // reported time is the game loop's mean time from one frame to the next.
 void gameLoop(benchmark::State& state, const std::string& name, LoopSettings settings, double seconds) {
   const BenchMaze& maze = benchMaze(name);
-  const std::vector<std::string> common{settings.map ? "map" : "fp", settings.fog ? "1" : "0", settings.textures ? "1" : "0"};
-  auto args = [&](const char* frames) {
-    std::vector<std::string> a{"loop", std::to_string(seconds), frames};
-    a.insert(a.end(), common.begin(), common.end());
-    return a;
-  };
+  auto args = [&](const char* frames) { return loopArgs(seconds, frames, settings); };
   double ticks = 0, fps = 0, refTicks = 0, refFps = 0, framed = 0, refFramed = 0, peakMb = 0;
   int rounds = 0;
   for (auto _ : state) {
@@ -105,10 +106,7 @@ void gameLoop(benchmark::State& state, const std::string& name, LoopSettings set
 // and their ticks are compared.
 void recordingCost(benchmark::State& state, const std::string& name, LoopSettings settings, double seconds) {
   const BenchMaze& maze = benchMaze(name);
-  auto args = [&](const char* frames) {
-    return std::vector<std::string>{"loop", std::to_string(seconds), frames, settings.map ? "map" : "fp",
-                                    settings.fog ? "1" : "0", settings.textures ? "1" : "0"};
-  };
+  auto args = [&](const char* frames) { return loopArgs(seconds, frames, settings); };
   double ticks = 0, recordedTicks = 0;
   int rounds = 0;
   for (auto _ : state) {

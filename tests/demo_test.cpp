@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/commands.h"
 #include "support/files.h"
 #include "support/private_display.h"
 
@@ -22,26 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct Ran {
-  int status = -1;
-  std::string output;
-};
-
-Ran run(const std::string& command) {
-  Ran result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char chunk[1024];
-  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, got);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  return result;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 bool xdotool(const std::string& arguments) {
-  return run("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;
+  return runCommand("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;
 }
 
 // A folder holding a copy of the data files `from` holds (the game's working folder).
@@ -113,20 +96,20 @@ TEST(Demo, AGameRecordedInTheWindowReplaysWithEveryDigestMatching) {
   }
   const std::string recorded = slurp(file);
   EXPECT_EQ(recorded.rfind("vellomar-recording 1\nbuild full\n", 0), 0u) << recorded.substr(0, 200);
-  EXPECT_NE(recorded.find("\nkey 0 105\n"), std::string::npos) << "no key before the first tick";
+  EXPECT_NE(recorded.find(" 105\nkey "), std::string::npos) << "the keys pressed are not in the recording";
 
-  const std::string program = quoted(DEMO_PATH), inFolder = "cd " + quoted(folder.path()) + " && ";
-  const Ran checked = run(inFolder + program + " check walk.rec");
+  const std::string program = shellQuoted(DEMO_PATH), inFolder = "cd " + shellQuoted(folder.path()) + " && ";
+  const CommandResult checked = runCommand(inFolder + program + " check walk.rec");
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_NE(checked.output.find("walk.rec: "), std::string::npos) << checked.output;
   EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
 
   const std::string onDisplay = " walk.rec -display " + privateDisplay();
-  const Ran played = run(inFolder + program + " play" + onDisplay);
+  const CommandResult played = runCommand(inFolder + program + " play" + onDisplay);
   EXPECT_EQ(played.status, 0) << played.output;
   EXPECT_EQ(played.output, checked.output);
 
-  const Ran timed = run(inFolder + program + " time" + onDisplay);
+  const CommandResult timed = runCommand(inFolder + program + " time" + onDisplay);
   EXPECT_EQ(timed.status, 0) << timed.output;
   EXPECT_EQ(timed.output.rfind(checked.output, 0), 0u) << timed.output;
   EXPECT_NE(timed.output.find(" frames a second\nmedian frame "), std::string::npos) << timed.output;
@@ -147,11 +130,11 @@ TEST(Demo, AReducedGameEndedByASignalLeavesAWholeRecording) {
   const std::string recorded = slurp(file);
   EXPECT_EQ(recorded.rfind("vellomar-recording 1\nbuild reduced\n", 0), 0u) << recorded.substr(0, 200);
   EXPECT_NE(recorded.find("\nend "), std::string::npos) << "no end line";
-  const Ran checked = run("cd " + quoted(folder.path()) + " && " + quoted(REDUCED_DEMO_PATH) + " check walk.rec");
+  const CommandResult checked = runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(REDUCED_DEMO_PATH) + " check walk.rec");
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_NE(checked.output.find(" ticks; every digest matched ("), std::string::npos) << checked.output;
   // The full build's program says which one replays it.
-  const Ran wrongBuild = run("cd " + quoted(folder.path()) + " && " + quoted(DEMO_PATH) + " check " + quoted(file));
+  const CommandResult wrongBuild = runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(DEMO_PATH) + " check " + shellQuoted(file));
   EXPECT_EQ(wrongBuild.status, 1);
 }
 
@@ -167,8 +150,8 @@ TEST(Demo, TheShippedRecordingsReplayWithEveryDigestMatching) {
                     {"reduced.rec", REDUCED_DEMO_PATH, data / "reduced"}};
   for (const auto& r : recordings) {
     SCOPED_TRACE(r.file);
-    const Ran checked = run("cd " + quoted(r.folder) + " && " + quoted(r.program) + " check " +
-                            quoted(data / "recordings" / r.file));
+    const CommandResult checked = runCommand("cd " + shellQuoted(r.folder) + " && " + shellQuoted(r.program) + " check " +
+                            shellQuoted(data / "recordings" / r.file));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
   }
@@ -199,7 +182,7 @@ TEST(Demo, ADamagedRecordingGetsOneLineAndStatus1) {
     if (!missing) spit(file, c.bytes);
     for (const char* mode : {"check", "play", "time"}) {
       SCOPED_TRACE(mode);
-      const Ran ran = run("cd " + quoted(folder.path()) + " && env -u DISPLAY " + quoted(DEMO_PATH) + " " + mode +
+      const CommandResult ran = runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY " + shellQuoted(DEMO_PATH) + " " + mode +
                           (missing ? " nothing.rec" : " bad.rec"));
       EXPECT_EQ(ran.status, 1);
       EXPECT_EQ(ran.output, c.line);

@@ -31,6 +31,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "support/commands.h"
 #include "support/files.h"
 #include "support/private_display.h"
 
@@ -38,25 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Standard output and standard error of a shell command, and its exit status.
-struct Command {
-  int status = -1;
-  std::string output;
-};
-
-Command run(const std::string& command) {
-  Command result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char chunk[4096];
-  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, got);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 class ScratchDir {
  public:
@@ -88,8 +70,8 @@ std::map<std::string, std::string> contents(const fs::path& dir) {
 const fs::path& installRoot() {
   static ScratchDir root("destdir");
   static const bool installed = [] {
-    const Command install = run("DESTDIR=" + quoted(root.path()) + " " + quoted(CMAKE_COMMAND) +
-                                " --install " + quoted(BUILD_DIR) + " --prefix /usr");
+    const CommandResult install = runCommand("DESTDIR=" + shellQuoted(root.path()) + " " + shellQuoted(CMAKE_COMMAND) +
+                                " --install " + shellQuoted(BUILD_DIR) + " --prefix /usr");
     EXPECT_EQ(install.status, 0) << install.output;
     return install.status == 0;
   }();
@@ -151,7 +133,7 @@ TEST(Install, OnlyTheFullGameLinksTheSoundLibraries) {
   } programs[] = {{"libexec/vellomar/vellomar", true}, {"libexec/vellomar/vellomar-reduced", false}};
   for (const auto& p : programs) {
     SCOPED_TRACE(p.program);
-    const Command needed = run("readelf -d " + quoted(installed(p.program)) + " | grep NEEDED");
+    const CommandResult needed = runCommand("readelf -d " + shellQuoted(installed(p.program)) + " | grep NEEDED");
     ASSERT_EQ(needed.status, 0) << needed.output;
     EXPECT_NE(needed.output.find("libglut"), std::string::npos) << needed.output;
     for (const char* library : {"libopenal", "libsndfile"})
@@ -165,26 +147,26 @@ TEST(Install, ManPagesDesktopEntryAndMetainfoPassTheirCheckers) {
                            "man1/mazecheck.1"}) {
     SCOPED_TRACE(page);
     // groff's warnings go to standard error; the page itself is thrown away.
-    const Command man = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
-                            quoted(installed(std::string("share/man/") + page)) + " 2>&1 >/dev/null");
+    const CommandResult man = runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
+                            shellQuoted(installed(std::string("share/man/") + page)) + " 2>&1 >/dev/null");
     EXPECT_EQ(man.status, 0);
     EXPECT_EQ(man.output, "");
-    const Command text = run("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + quoted(installed(std::string("share/man/") + page)));
+    const CommandResult text = runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + shellQuoted(installed(std::string("share/man/") + page)));
     EXPECT_NE(text.output.find("EXIT STATUS"), std::string::npos) << text.output;
   }
-  const Command desktop =
-      run("desktop-file-validate " + quoted(installed("share/applications/org.vellomar.Vellomar.desktop")));
+  const CommandResult desktop =
+      runCommand("desktop-file-validate " + shellQuoted(installed("share/applications/org.vellomar.Vellomar.desktop")));
   EXPECT_EQ(desktop.status, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
-  const Command metainfo =
-      run("appstreamcli validate --no-net " + quoted(installed("share/metainfo/org.vellomar.Vellomar.metainfo.xml")));
+  const CommandResult metainfo =
+      runCommand("appstreamcli validate --no-net " + shellQuoted(installed("share/metainfo/org.vellomar.Vellomar.metainfo.xml")));
   EXPECT_EQ(metainfo.status, 0) << metainfo.output;
 }
 
 // ---- The launchers ----
 
 bool xdotool(const std::string& arguments) {
-  return run("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;
+  return runCommand("DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null").status == 0;
 }
 
 enum class Build { Full, Reduced };
@@ -318,7 +300,7 @@ Picture screenshot(const fs::path& file, Drawn drawn) {
   Picture picture;
   do {
     std::this_thread::sleep_for(500ms);
-    const Command shot = run("DISPLAY=" + privateDisplay() + " " + quoted(XSHOT_PATH) + " " + quoted(file) + " Vellomar");
+    const CommandResult shot = runCommand("DISPLAY=" + privateDisplay() + " " + shellQuoted(XSHOT_PATH) + " " + shellQuoted(file) + " Vellomar");
     EXPECT_EQ(shot.status, 0) << shot.output;
     int channels = 0;
     picture = Picture();
@@ -387,7 +369,7 @@ std::string ownMessage(Build build, const std::string* maze) {
   else
     fs::create_directory(copy.path() / "maze.txt");
   const fs::path program = installed(build == Build::Full ? "libexec/vellomar/vellomar" : "libexec/vellomar/vellomar-reduced");
-  return run("cd " + quoted(copy.path()) + " && " + quoted(program) + " -display " + privateDisplay() + " 2>/dev/null")
+  return runCommand("cd " + shellQuoted(copy.path()) + " && " + shellQuoted(program) + " -display " + privateDisplay() + " 2>/dev/null")
       .output;
 }
 
@@ -528,13 +510,13 @@ TEST(Launcher, AnswersHelpAndVersionItself) {
                                                                               page.find("\"Vellomar ") - 10);
   for (const char* program : {"vellomar", "vellomar-reduced"}) {
     SCOPED_TRACE(program);
-    const std::string launcher = quoted(installed(std::string("games/") + program));
-    const Command help = run("env -u DISPLAY " + launcher + " --help");
+    const std::string launcher = shellQuoted(installed(std::string("games/") + program));
+    const CommandResult help = runCommand("env -u DISPLAY " + launcher + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind(std::string("Usage: ") + program + " [--shipped] [--dialog] [GLUT-option...]\n", 0), 0u)
         << help.output;
     EXPECT_NE(help.output.find(std::string("man 6 ") + program), std::string::npos) << help.output;
-    const Command shown = run("env -u DISPLAY " + launcher + " --version");
+    const CommandResult shown = runCommand("env -u DISPLAY " + launcher + " --version");
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.output, std::string(program) + " " + version + "\n");
   }
@@ -546,13 +528,13 @@ TEST(Launcher, AnswersHelpAndVersionItself) {
 TEST(Launcher, TheDemoChecksARecordingInThePlayersFolder) {
   const ScratchDir folder("demo"), tmp("tmp");
   fs::copy_file(installed("share/games/vellomar/recordings/shipped.rec"), folder.path() / "game.rec");
-  const Command checked = run("cd " + quoted(folder.path()) + " && env -u DISPLAY TMPDIR=" + quoted(tmp.path()) + " " +
-                              quoted(installed("games/vellomar-demo")) + " check game.rec");
+  const CommandResult checked = runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY TMPDIR=" + shellQuoted(tmp.path()) + " " +
+                              shellQuoted(installed("games/vellomar-demo")) + " check game.rec");
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_EQ(checked.output.rfind("game.rec: ", 0), 0u) << checked.output;
   EXPECT_NE(checked.output.find("every digest matched"), std::string::npos) << checked.output;
   EXPECT_TRUE(fs::is_empty(tmp.path())) << "the launcher left its private folder behind";
-  const Command help = run(quoted(installed("games/vellomar-demo")) + " --help");
+  const CommandResult help = runCommand(shellQuoted(installed("games/vellomar-demo")) + " --help");
   EXPECT_EQ(help.output.rfind("Usage: vellomar-demo [--shipped] [--dialog] record|play|time|check FILE", 0), 0u)
       << help.output;
 }

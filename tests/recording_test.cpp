@@ -4,8 +4,6 @@
 // another way.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "demo/recording.h"
 #include "demo/replay.h"
 #include "game/main.h"
+#include "support/commands.h"
 #include "support/files.h"
 #include "support/gl_window.h"
 
@@ -156,21 +155,7 @@ void recordGame(const fs::path& file, const std::vector<Press>& presses, long lo
   resetGame();
 }
 
-struct Checked {
-  int status = -1;
-  std::string output;
-};
-
-Checked check(const fs::path& file) {
-  Checked result;
-  FILE* pipe = popen((std::string("'") + CHECK_PATH + "' '" + file.string() + "' 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char chunk[512];
-  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, got);
-  const int raw = pclose(pipe);
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return result;
-}
+CommandResult check(const fs::path& file) { return runCommand(shellQuoted(CHECK_PATH) + " " + shellQuoted(file)); }
 
 // Walks out of the start corridor and back with turns between, a map view and textures on the
 // way: keys at chosen ticks, one of them the tick before a digest.
@@ -187,7 +172,7 @@ class RecordedGame : public testing::Test {
 TEST_F(RecordedGame, ReplaysWithEveryDigestMatching) {
   const fs::path file = scratch_.path() / "walk.rec";
   recordGame(file, kWalk, 500);
-  const Checked checked = check(file);
+  const CommandResult checked = check(file);
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_NE(checked.output.find(": 500 ticks, orbs "), std::string::npos) << checked.output;
   EXPECT_NE(checked.output.find("every digest matched (4)"), std::string::npos) << checked.output;
@@ -204,7 +189,7 @@ TEST_F(RecordedGame, AChangedRecordingFailsAtTheTickItGoesAnotherWay) {
   std::string moved = recorded;
   moved.replace(moved.find("\nkey 199 105\n"), 13, "\nkey 200 105\n");
   spit(file, moved);
-  Checked checked = check(file);
+  CommandResult checked = check(file);
   EXPECT_EQ(checked.status, 1) << checked.output;
   EXPECT_EQ(checked.output, file.string() +
                                 ": the game went another way at tick 200: its state differs from the recording's digest\n");
