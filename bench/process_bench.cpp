@@ -110,8 +110,13 @@ void recordingCost(benchmark::State& state, const std::string& name, LoopSetting
   double ticks = 0, recordedTicks = 0;
   int rounds = 0;
   for (auto _ : state) {
-    const auto game = runProbe(maze.directory, args("game"));
-    const auto recorded = runProbe(maze.directory, args("recorded"));
+    // Which runs first changes from round to round, so that a load that comes and goes falls on
+    // both alike.
+    const bool gameFirst = rounds % 2 == 0;
+    const auto first = runProbe(maze.directory, args(gameFirst ? "game" : "recorded"));
+    const auto second = runProbe(maze.directory, args(gameFirst ? "recorded" : "game"));
+    const auto& game = gameFirst ? first : second;
+    const auto& recorded = gameFirst ? second : first;
     ticks += game.at("ticks-per-s");
     recordedTicks += recorded.at("ticks-per-s");
     ++rounds;
@@ -145,7 +150,7 @@ void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loo
                                      LoopSettings{map, true, true}, loopSeconds)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(2);
+            ->Iterations(4);
   for (const std::string& maze : mazes) {
     if (!isGoalMaze(maze)) {
       loop(maze, {false, true, true});
