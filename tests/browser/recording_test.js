@@ -15,7 +15,8 @@ const root = path.resolve(__dirname, '../..');
 const pageDir = path.join(root, 'build-web/page');
 const runDir = path.join(root, 'build/run');
 const demo = path.join(root, 'build/demo/vellomar-demo');
-const shipped = path.join(root, 'data/recordings/shipped.rec');
+const recordings = path.join(root, 'data/recordings');
+const shipped = path.join(recordings, 'shipped.rec');
 
 let server, browser, baseUrl, scratch;
 
@@ -87,18 +88,21 @@ test('a game played and saved in the page replays natively with every digest mat
   await page.close();
 });
 
-test('a native recording replays in the page with every digest matching', async () => {
-  const page = await openPage('?test');
-  await watch(page, shipped);
-  const native = checkNatively(shipped).stdout.replace(/^[^:]*: /, '');
-  await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
-  // The replay ends the module when the recording ends.
-  await page.evaluate(() => { try { window.vellomarGame._vellomarAdvance(1000000); } catch (e) { /* its end */ } });
-  await page.waitForFunction(() => window.vellomarReplayEnded, { timeout: 60000 });
-  const ended = await page.evaluate(() => window.vellomarReplayEnded);
-  assert.strictEqual(ended.status, 0, ended.printed.join('\n'));
-  assert.strictEqual(ended.printed[ended.printed.length - 1], 'shipped.rec: ' + native.trim());
-  await page.close();
+test('the shipped recordings replay in the page as natively, every digest matching', async () => {
+  for (const name of ['shipped.rec', 'labyrinth-500.rec']) {
+    const file = path.join(recordings, name);
+    const page = await openPage('?test');
+    await watch(page, file);
+    const native = checkNatively(file).stdout.replace(/^[^:]*: /, '');
+    await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
+    // The replay ends the module when the recording ends.
+    await page.evaluate(() => { try { window.vellomarGame._vellomarAdvance(1000000); } catch (e) { /* its end */ } });
+    await page.waitForFunction(() => window.vellomarReplayEnded, { timeout: 120000 });
+    const ended = await page.evaluate(() => window.vellomarReplayEnded);
+    assert.strictEqual(ended.status, 0, ended.printed.join('\n'));
+    assert.strictEqual(ended.printed[ended.printed.length - 1], `${name}: ${native.trim()}`);
+    await page.close();
+  }
 });
 
 test('Time it replays a recording as fast as the page draws and shows the figures', async () => {
