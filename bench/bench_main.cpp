@@ -1,6 +1,6 @@
 // vellomar_bench: how fast the game draws, ticks and starts, for the shipped maze, generated
 // labyrinths of 25, 100, 250 and 500 cells square, and 500 by 500 mazes of scattered walls and
-// of one open hall. Run it in a directory holding the game's data
+// of one open hall, and 500 by 500 open fields full of orbs, freezers or teleporters. Run it in a directory holding the game's data
 // (scripts/bench does). After the usual table it prints every figure beside its reference from
 // the same run, and whether the performance goals hold.
 //   vellomar_bench [--loop-seconds=N] [benchmark flags, e.g. --benchmark_filter=Frame/500]
@@ -64,11 +64,17 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void printRatios() {
     auto& out = GetOutputStream();
     const Run* empty = find("EmptyFrame");
+    const Run* fill = find("FillFrame");
     out << "\nEach figure beside its reference, from this run\n";
     char line[256];
     if (empty) {
       std::snprintf(line, sizeof line, "  %-32s %7.3f ms  (clear and swap: the reference for frames)\n", "EmptyFrame",
                     time(*empty));
+      out << line;
+    }
+    if (fill) {
+      std::snprintf(line, sizeof line, "  %-32s %7.3f ms  (one lit, textured, fogged pass over the window)\n",
+                    "FillFrame", time(*fill));
       out << line;
     }
     for (const auto& [name, run] : results_) {
@@ -82,6 +88,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                       "  %-32s %7.3f ms  %6.2fx empty frame; views: worst %5.2fx, median %5.2fx  %s\n", name.c_str(),
                       time(run), time(run) / time(*empty), counter(run, "worst_ms") / time(*empty),
                       counter(run, "median_ms") / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+        out << line;
+        if (fill)
+          std::snprintf(line, sizeof line, "  %-32s %10s %6.2fx fill pass; views: worst %5.2fx, median %5.2fx\n", "", "",
+                        time(run) / time(*fill), counter(run, "worst_ms") / time(*fill),
+                        counter(run, "median_ms") / time(*fill));
+        else
+          line[0] = '\0';
       } else if (kind == "WholeFrame") {
         const Run* culled = find("Frame/" + maze + "/" + rest);
         std::snprintf(line, sizeof line, "  %-32s %7.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
@@ -127,7 +140,20 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     int frameMisses = 0, loopMisses = 0, frameGoals = 0, loopGoals = 0;
     for (const auto& [name, run] : results_) {
       std::string kind, maze, rest;
-      if (!split(name, kind, maze, rest) || !isGoalMaze(maze)) continue;
+      if (!split(name, kind, maze, rest)) continue;
+      if (isDenseMaze(maze)) {
+        // Fields full of elements: against the fill pass, and the loop's ticks.
+        const Run* fill = find("FillFrame");
+        if (kind == "Frame" && fill) {
+          const double median = counter(run, "median_ms") / time(*fill);
+          goal(("median view <= 2x fill pass, " + maze + " " + rest).c_str(), &run, fill, median, median <= 2);
+        } else if (kind == "Loop") {
+          const double ticks = counter(run, "ticks_per_s") / counter(run, "ref_ticks_per_s");
+          goal(("ticks/s >= 98% of empty-frame loop, " + maze + " " + rest).c_str(), &run, &run, ticks, ticks >= 0.98);
+        }
+        continue;
+      }
+      if (!isGoalMaze(maze)) continue;
       if (kind == "Frame" && empty) {
         const double worst = counter(run, "worst_ms") / time(*empty), median = counter(run, "median_ms") / time(*empty);
         goal(("worst view <= 4x empty frame, " + maze + " " + rest).c_str(), &run, empty, worst, worst <= 4);
@@ -205,7 +231,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
-  const std::vector<std::string> mazes{"default", "25", "100", "250", "500", "walls-500", "hall-500"};
+  const std::vector<std::string> mazes{"default",  "25",       "100",          "250",
+                                       "500",      "walls-500", "hall-500",    "orbs-500",
+                                       "freezers-500", "teleporters-500"};
   registerFrameBenchmarks(mazes);
   registerProcessBenchmarks(mazes, loopSeconds);
   SummaryReporter reporter;

@@ -22,3 +22,9 @@ void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loo
 inline bool isGoalMaze(const std::string& maze) {
   return maze == "default" || maze == "500" || maze == "walls-500" || maze == "hall-500";
 }
+
+// The open 500 by 500 fields where two thirds of the cells hold an orb, a freezer or a
+// teleporter: their frames are held to the fill pass.
+inline bool isDenseMaze(const std::string& maze) {
+  return maze == "orbs-500" || maze == "freezers-500" || maze == "teleporters-500";
+}

@@ -79,6 +79,39 @@ void emptyFrame(benchmark::State& state) {
   }
 }
 
+// One window-filling pass, lit, textured and fogged like the floor: what any frame that covers
+// the window must at least cost, the reference for frames full of elements.
+void fillFrame(benchmark::State& state) {
+  ensureBenchWindow();
+  enableFog();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureWall);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(0, 0), glVertex3f(-1, -1, 0);
+    glTexCoord2f(1, 0), glVertex3f(1, -1, 0);
+    glTexCoord2f(1, 1), glVertex3f(1, 1, 0);
+    glTexCoord2f(0, 1), glVertex3f(-1, 1, 0);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glutSwapBuffers();
+    glFinish();
+  }
+  glDisable(GL_FOG);
+}
+
 // One step along the heading from bird 1's perch, which stays inside the perch cell, so every
 // maze gives the same step; the bird beside the player flies, the three ottos wander.
 void tick(benchmark::State& state, const std::string& name) {
@@ -107,6 +140,7 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
     for (bool fog : {false, true})
       for (bool textures : {false, true}) everyView.push_back({map, fog, textures});
   fastestOf(benchmark::RegisterBenchmark("EmptyFrame", emptyFrame)->Unit(benchmark::kMillisecond), 3);
+  fastestOf(benchmark::RegisterBenchmark("FillFrame", fillFrame)->Unit(benchmark::kMillisecond)->Iterations(64), 3);
   for (const std::string& maze : mazes)
     fastestOf(benchmark::RegisterBenchmark(("BuildFrame/" + maze).c_str(), buildFrame, maze)
                   ->Unit(benchmark::kMillisecond)

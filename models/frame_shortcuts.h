@@ -8,8 +8,9 @@ struct FrameShortcuts {
   bool cullCells = true;       // leave out the cells the view cannot show
   bool compiledFaces = true;   // send each model from its display list
   bool sharedRunState = true;  // runs of walls and of floor tiles bind their texture and set their material once
+  bool compiledSolids = true;  // send GLUT's solids (the freezers' dome and ring) from display lists
 };
-inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false};
+inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false, false};
 
 // The shortcuts of the frame being drawn; outside a frame, those the next frame will take.
 // Defined with the frame (game/frame_state.cpp).

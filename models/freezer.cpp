@@ -2,7 +2,9 @@
 
 #include <GL/freeglut.h>
 
+#include "models/compiled_shapes.h"
 #include "models/draw_run.h"
+#include "models/frame_shortcuts.h"
 
 freezer::freezer() : innerRadius(0.1), outerRadius(0.8), sides(2), rings(30), z(3.0f), freezerTaken(0) {}
 
@@ -23,9 +25,14 @@ void freezer::drawFreezer() const {
   glClipPlane(GL_CLIP_PLANE0, equation);
   glTranslatef(x, y, z);
   glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+  // Every freezer has the same dome and ring, so each is compiled once for all of them.
+  static unsigned domeList = 0, ringList = 0;
+  const auto dome = [this] { glutWireSphere(outerRadius, 20, 20); };
+  const auto ring = [this] { glutSolidTorus(innerRadius, outerRadius, sides, rings); };
+  const bool compiled = frameShortcuts().compiledSolids;
   glEnable(GL_CLIP_PLANE0);
-  glutWireSphere(outerRadius, 20, 20);
+  compiled ? callCompiledShape(domeList, dome) : dome();
   glDisable(GL_CLIP_PLANE0);
-  glutSolidTorus(innerRadius, outerRadius, sides, rings);
+  compiled ? callCompiledShape(ringList, ring) : ring();
   glPopMatrix();
 }

@@ -218,7 +218,8 @@ TEST(MazeCheck, GeneratedMazesAreClean) {
   for (int seed : {2, 3, 77, 2026})
     for (int size : {25, 26, 40, 99, 100, 101, 250, 500}) mazes.push_back({size, seed, "labyrinth"});
   // Scattered walls close off pockets of floor, which the generator walls in.
-  for (const char* kind : {"walls", "hall"})
+  // The field of teleporters is left out: only the first of each even digit receives anyone.
+  for (const char* kind : {"walls", "hall", "orbs", "freezers"})
     for (int seed : {1, 2, 3, 7})
       for (int size : {25, 100, 500}) mazes.push_back({size, seed, kind});
   for (const auto& [size, seed, kind] : mazes) {

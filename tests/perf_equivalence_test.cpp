@@ -190,7 +190,8 @@ TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
 // Each shortcut alone, too: they are switched apart, and none may lean on another.
 TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
   expectSameBuild(shippedMaze());
-  const FrameShortcuts alone[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  const FrameShortcuts alone[] = {
+      {true, false, false, false}, {false, true, false, false}, {false, false, true, false}, {false, false, false, true}};
   const Viewpoint viewpoints[] = {
       {11, 11, 0, 0, false, true, false},
       {5, 30, 108, 0, true, true, false},
@@ -199,7 +200,8 @@ TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
   for (const FrameShortcuts& shortcuts : alone)
     for (const Viewpoint& v : viewpoints) {
       SCOPED_TRACE(std::string("culling ") + (shortcuts.cullCells ? "on" : "off") + ", compiled faces " +
-                   (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " + (shortcuts.sharedRunState ? "on" : "off"));
+                   (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " + (shortcuts.sharedRunState ? "on" : "off") +
+                   ", compiled solids " + (shortcuts.compiledSolids ? "on" : "off"));
       expectSamePicture(v, shortcuts);
     }
 }
@@ -329,7 +331,8 @@ std::string boxModel(double x0, double x1, double y0, double y1, double z0, doub
 }
 
 // The optimised frame against the straightforward one from many places, after some play, in
-// every setting: on the shipped maze, a labyrinth, a field of scattered walls, and with models
+// every setting: on the shipped maze, a labyrinth, a field of scattered walls, fields full of
+// orbs, of freezers and of teleporters, and with models
 // that reach into the neighbouring cells and below the floor.
 TEST_F(Equivalence, RandomViewsLookTheSameAfterPlay) {
   struct Case {
@@ -346,6 +349,10 @@ TEST_F(Equivalence, RandomViewsLookTheSameAfterPlay) {
       {"scattered walls", generatedMaze(40, 2, "walls"), {}},
       {"walls below the floor, a big orb", shippedMaze(), {{"wall.txt", wallBelowFloor}, {"orb.txt", bigOrb}}},
       {"walls into their neighbours", generatedMaze(60, 11), {{"wall.txt", wallIntoNeighbours}, {"orb.txt", bigOrb}}},
+      // Open fields where most cells hold an element: every view is full of them.
+      {"field of orbs", generatedMaze(40, 3, "orbs"), {}},
+      {"field of freezers", generatedMaze(40, 3, "freezers"), {}},
+      {"field of teleporters", generatedMaze(40, 3, "teleporters"), {}},
   };
   unsigned seed = 1;
   for (const Case& c : cases) {

@@ -1,10 +1,12 @@
 // mazegen: writes a playable maze of SIZE by SIZE cells to standard output.
 //   mazegen SIZE [SEED [KIND]]   SIZE from 25 to 500, SEED a whole number (1 by default),
-//                                KIND labyrinth (the default), walls or hall
+//                                KIND labyrinth (the default), walls, hall, orbs, freezers
+//                                or teleporters
 // The same SIZE, SEED and KIND give the same maze on every machine. "walls" is a field of
 // scattered wall blocks (about 30 % of the cells) and "hall" one open floor, each closed by a
 // ring of wall with the start in the middle: the densest and the most open views a maze can
-// give, for the benchmarks. The labyrinth is a braided labyrinth
+// give, for the benchmarks. "orbs", "freezers" and "teleporters" are that hall with two thirds
+// of its cells holding the element (teleporters of every digit): the most a view can hold. The labyrinth is a braided labyrinth
 // of one-cell corridors with some halls, closed by a ring of wall, and holds every kind of cell
 // in about the share the shipped maze has: floor, doors (turned between two walls, plain, and
 // beside a void cell so that they carry a door wall), orbs on pedestals, empty pedestals,
@@ -303,11 +305,24 @@ void scatterWalls(Maze& maze, Random& random, int wallPercent) {
   wallOffPockets(maze, middle, middle);
 }
 
+// Two thirds of the hall's floor (all but the start and the cell before it) made `pick()`.
+template <class Pick>
+void furnishHall(Maze& maze, Random& random, Pick pick) {
+  const int n = maze.size(), middle = n / 2;
+  for (int row = 1; row < n - 1; ++row)
+    for (int col = 1; col < n - 1; ++col) {
+      const bool keep = (row == middle || row == middle - 1) && col == middle;
+      if (!keep && random.below(3) < 2) maze.at(row, col) = pick();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: mazegen SIZE [SEED [labyrinth|walls|hall]] > maze.txt   (SIZE 25 to 500)\n");
+    std::fprintf(stderr,
+                 "usage: mazegen SIZE [SEED [labyrinth|walls|hall|orbs|freezers|teleporters]] > maze.txt"
+                 "   (SIZE 25 to 500)\n");
     return 2;
   }
   char* end = nullptr;
@@ -332,8 +347,17 @@ int main(int argc, char** argv) {
     maze.print();
     return 0;
   }
+  if (kind == "orbs" || kind == "freezers" || kind == "teleporters") {
+    scatterWalls(maze, random, 0);
+    if (kind == "teleporters")
+      furnishHall(maze, random, [&random] { return static_cast<char>('0' + random.below(10)); });
+    else
+      furnishHall(maze, random, [&kind] { return kind == "orbs" ? 'O' : 'Z'; });
+    maze.print();
+    return 0;
+  }
   if (kind != "labyrinth") {
-    std::fprintf(stderr, "mazegen: KIND must be labyrinth, walls or hall\n");
+    std::fprintf(stderr, "mazegen: KIND must be labyrinth, walls, hall, orbs, freezers or teleporters\n");
     return 2;
   }
   digLabyrinth(maze, random);

@@ -3,9 +3,10 @@
 // started), frames per second against the browser's 60 animation frames, and ticks per second
 // of game time against the game's 200. A benchmark, not a test: it checks nothing.
 //
-//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG]
+//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE]
 //
-// With PNG it also saves a picture of the page, textures on, as the README shows it.
+// With PNG (or "" for none) it also saves a picture of the page, textures on, as the README
+// shows it; with MAZE it plays that maze file, chosen through the page's file picker.
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
@@ -13,6 +14,7 @@ const { serve } = require('../../web/program/serve.js');
 
 const seconds = Number(process.argv[2] || 5);
 const screenshot = process.argv[3];
+const mazeFile = process.argv[4];  // a maze to play instead of the shipped one, through the file picker
 const pageDir = path.resolve(__dirname, '../../build-web/page');
 
 async function measure(page, label, keepTurning) {
@@ -55,6 +57,14 @@ async function measure(page, label, keepTurning) {
     await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 60000 });
     const load = await page.evaluate(() => window.vellomarGame.startedAt);
     console.log(`Page load until the game has started: ${(load / 1000).toFixed(2)} s`);
+    if (mazeFile) {
+      await (await page.$('#maze-file')).uploadFile(path.resolve(mazeFile));
+      // Off the shipped maze's start cell once the chosen maze plays.
+      await page.waitForFunction(() => window.vellomarGame.started &&
+        !window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 57.5 57.5 '),
+      { timeout: 120000 });
+      console.log(`Playing ${path.basename(mazeFile)}`);
+    }
     await page.keyboard.press('t');
     if (screenshot) {
       for (let i = 0; i < 8; ++i) await page.keyboard.press('j');

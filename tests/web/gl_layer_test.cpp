@@ -165,6 +165,27 @@ TEST(GlLayerFixtures, DisplayListsTakeTheCallersNormalAndSetTheirColourFirst) {
   }
 }
 
+// The freezers' dome and ring come from lists: a GLUT solid compiled into one is kept, not drawn.
+TEST(GlLayerFixtures, DisplayListsKeepGlutSolids) {
+  const FixtureRun fixed(FIXED_FIXTURES, "list-solids"), layer(GL1_FIXTURES, "list-solids");
+  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
+  ASSERT_EQ(layer.status, 0) << slurp(layer.scratch.root() / "log.txt");
+  const Image fixedShot = fixed.shot("list-solids"), layerShot = layer.shot("list-solids");
+  ASSERT_FALSE(fixedShot.rgb.empty() || layerShot.rgb.empty());
+  // On each torus' ring (0.18 right of its centre), and in the middle where it was compiled.
+  const struct {
+    int x, y;
+    std::array<int, 3> colour;
+  } probes[] = {{33, 24, {255, 255, 0}}, {81, 24, {255, 255, 0}}, {57, 48, {0, 0, 0}}};
+  for (const auto& p : probes)
+    for (const Image* shot : {&fixedShot, &layerShot}) {
+      const int i = 3 * (p.y * shot->width + p.x);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(shot->rgb[i + c], p.colour[c], 3) << p.x << "," << p.y << (shot == &fixedShot ? " fixed" : " layer");
+    }
+  EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering);
+}
+
 TEST(GlLayerFixtures, MisuseSetsGlsErrorAndIsReported) {
   const FixtureRun fixed(FIXED_FIXTURES, "errors"), layer(GL1_FIXTURES, "errors");
   ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");

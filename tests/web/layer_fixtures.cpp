@@ -65,6 +65,22 @@ void listColours() {
   square(0.0f, -0.5f);
 }
 
+// Unlit: a list holds a GLUT torus, compiled while the matrix would put it in the middle, and is
+// called at the top left and the top right; the middle stays empty (compiling draws nothing).
+void listSolids() {
+  glColor3f(1, 1, 0);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glutSolidTorus(0.08, 0.18, 8, 16);
+  glEndList();
+  for (const float x : {-0.5f, 0.5f}) {
+    glPushMatrix();
+    glTranslatef(x, 0.5f, 0);
+    glCallList(list);
+    glPopMatrix();
+  }
+}
+
 bool writeShot(const std::string& path) {
   std::vector<unsigned char> rgb(kSize * kSize * 3);
   glFinish();
@@ -125,6 +141,8 @@ int main(int argc, char** argv) {
       listNormals();
     } else if (fixture == "list-colours") {
       listColours();
+    } else if (fixture == "list-solids") {
+      listSolids();
     } else if (fixture == "errors") {
       std::ofstream out(outDir + "/errors.txt");
       misuse(out);

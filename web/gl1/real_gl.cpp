@@ -37,8 +37,13 @@ void vglCullFace(GLenum mode) {
 void vglGenTextures(GLsizei n, GLuint* textures) { glGenTextures(n, textures); }
 void vglBindTexture(GLenum target, GLuint texture) {
   reportIfCompiling("glBindTexture");
+  // The game binds the floor's texture again at every tile between elements: that keeps the batch.
+  Renderer& r = context().renderer;
+  if (r.textureKnown && r.boundTexture == texture) return;
   vglSendQueued();
   glBindTexture(target, texture);
+  r.textureKnown = true;
+  r.boundTexture = texture;
 }
 void vglTexParameteri(GLenum target, GLenum pname, GLint param) {
   vglSendQueued();

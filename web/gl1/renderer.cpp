@@ -1,7 +1,8 @@
 // The shaders that stand in for the fixed-function pipeline (per-vertex lighting with one
 // positional light and a diffuse material plus the default ambient, texture modulate, linear fog
 // on the eye distance, one user clip plane), and the batch: queued vertices, already in eye
-// coordinates, sent as one draw when the state they need changes.
+// coordinates and carrying their material or colour and whether they are textured, sent as one
+// draw when the rest of the state they need changes.
 #include "backend.h"  // first: the real GL's definitions stand where gl_constants.h repeats them
 
 #include <algorithm>
@@ -16,6 +17,8 @@ const char* kVertexShader = R"(
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aTexCoord;
+attribute vec4 aColour;
+attribute float aTextured;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
@@ -24,11 +27,10 @@ uniform bool uLight0;
 uniform bool uNormalize;
 uniform vec4 uLightEye;
 uniform vec4 uLightDiffuse;
-uniform vec4 uDiffuse;
-uniform vec4 uColor;
 uniform vec4 uClipPlane;
 varying vec4 vColor;
 varying vec2 vTexCoord;
+varying float vTextured;
 varying float vFogDistance;
 varying float vClipDistance;
 void main() {
@@ -43,20 +45,20 @@ void main() {
       vec3 toLight = uLightEye.w == 0.0 ? uLightEye.xyz : uLightEye.xyz - eye.xyz;
       float len = length(toLight);
       float facing = len > 0.0 ? max(dot(n, toLight / len), 0.0) : 0.0;
-      lit += facing * uDiffuse.rgb * uLightDiffuse.rgb;
+      lit += facing * aColour.rgb * uLightDiffuse.rgb;
     }
-    vColor = vec4(clamp(lit, 0.0, 1.0), uDiffuse.a);
+    vColor = vec4(clamp(lit, 0.0, 1.0), aColour.a);
   } else {
-    vColor = uColor;
+    vColor = aColour;
   }
   vTexCoord = aTexCoord;
+  vTextured = aTextured;
   vFogDistance = abs(eye.z);
   vClipDistance = dot(uClipPlane, eye);
 }
 )";
 
 const char* kFragmentShader = R"(
-uniform bool uTexturing;
 uniform sampler2D uTexture;
 uniform bool uFog;
 uniform float uFogStart;
@@ -67,10 +69,11 @@ varying vec4 vColor;
 varying vec2 vTexCoord;
 varying float vFogDistance;
 varying float vClipDistance;
+varying float vTextured;
 void main() {
   if (uClipping && vClipDistance < 0.0) discard;
   vec4 colour = vColor;
-  if (uTexturing) colour *= texture2D(uTexture, vTexCoord);
+  if (vTextured > 0.5) colour *= texture2D(uTexture, vTexCoord);
   if (uFog) {
     float f = clamp((uFogEnd - vFogDistance) / (uFogEnd - uFogStart), 0.0, 1.0);
     colour.rgb = mix(uFogColor.rgb, colour.rgb, f);
@@ -87,8 +90,7 @@ const char* kPrelude = "#version 120\n";
 
 const char* kUniformNames[kUniformCount] = {
     "uModelView", "uProjection", "uNormalMatrix", "uLighting", "uLight0", "uNormalize", "uLightEye",
-    "uLightDiffuse", "uDiffuse", "uColor", "uClipPlane", "uTexturing", "uTexture", "uFog",
-    "uFogStart", "uFogEnd", "uFogColor", "uClipping"};
+    "uLightDiffuse", "uClipPlane", "uTexture", "uFog", "uFogStart", "uFogEnd", "uFogColor", "uClipping"};
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
@@ -143,11 +145,7 @@ BatchState stateNow(GLenum mode) {
     b.normalize = s.normalize;
     b.lightEye = s.lightEyePosition;
     b.lightDiffuse = s.lightDiffuse;
-    b.diffuse = s.materialDiffuse;
-  } else {
-    b.color = c.current.color;
   }
-  b.texturing = s.texturing;
   b.fog = s.fog;
   if (s.fog) {
     b.fogStart = s.fogStart;
@@ -171,6 +169,8 @@ void setUpRenderer(Renderer& r) {
   glBindAttribLocation(r.program, 0, "aPosition");
   glBindAttribLocation(r.program, 1, "aNormal");
   glBindAttribLocation(r.program, 2, "aTexCoord");
+  glBindAttribLocation(r.program, 3, "aColour");
+  glBindAttribLocation(r.program, 4, "aTextured");
   glLinkProgram(r.program);
   GLint ok = 0;
   glGetProgramiv(r.program, GL_LINK_STATUS, &ok);
@@ -181,7 +181,7 @@ void setUpRenderer(Renderer& r) {
   }
   glUseProgram(r.program);
   for (int u = 0; u < kUniformCount; ++u) r.uniforms[u].location = glGetUniformLocation(r.program, kUniformNames[u]);
-  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
   glGenBuffers(1, &r.streamBuffer);
   r.ready = true;
 }
@@ -212,12 +212,8 @@ void vglSendQueued() {
     setMatrix3(kNormalMatrix, kIdentity3);
     setVector4(kLightEye, b.lightEye);
     setVector4(kLightDiffuse, b.lightDiffuse);
-    setVector4(kDiffuse, b.diffuse);
-  } else {
-    setVector4(kColor, b.color);
   }
-  setInt(kTexturing, b.texturing);
-  if (b.texturing) setInt(kTexture, 0);
+  setInt(kTexture, 0);
   setInt(kFog, b.fog);
   if (b.fog) {
     setFloat(kFogStart, b.fogStart);
@@ -227,13 +223,16 @@ void vglSendQueued() {
   setInt(kClipping, b.clipping);
   if (b.clipping) setVector4(kClipPlane, b.clipPlane);
   glBindBuffer(GL_ARRAY_BUFFER, r.streamBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.batch.size() * sizeof(Vertex)), r.batch.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.batch.size() * sizeof(BatchVertex)), r.batch.data(),
                GL_STREAM_DRAW);
   if (!r.attributesPointed) {
-    const GLsizei stride = sizeof(Vertex);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, texCoord)));
+    const GLsizei stride = sizeof(BatchVertex);
+    auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, texCoord)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, colour)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, textured)));
     r.attributesPointed = true;
   }
   glDrawArrays(b.mode, 0, static_cast<GLsizei>(r.batch.size()));
@@ -250,16 +249,21 @@ void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
   const Matrix& m = c.fixed.modelview.back();
   const bool lit = c.fixed.lighting;
   const std::array<float, 9> n = lit ? normalMatrix(m) : std::array<float, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const std::array<float, 4>& colour = lit ? c.fixed.materialDiffuse : c.current.color;
+  const float textured = c.fixed.texturing ? 1.0f : 0.0f;
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
     const float* p = v.position;
-    Vertex eye;
+    BatchVertex out;
+    Vertex& eye = out.eye;
     for (int k = 0; k < 3; ++k) eye.position[k] = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
     const float* q = v.normal;
     for (int k = 0; k < 3; ++k) eye.normal[k] = lit ? n[k] * q[0] + n[3 + k] * q[1] + n[6 + k] * q[2] : q[k];
     eye.texCoord[0] = v.texCoord[0];
     eye.texCoord[1] = v.texCoord[1];
-    r.batch.push_back(eye);
+    std::copy(colour.begin(), colour.end(), out.colour);
+    out.textured = textured;
+    r.batch.push_back(out);
   }
 }
 

@@ -19,13 +19,22 @@ struct Mesh {
   std::vector<Vertex> vertices;
 };
 
-// Everything but the modelview matrix that a draw depends on; draws in equal states join one
-// batch. Values that do not count in a state (the light while lighting is off) stay zero, so
+// A queued vertex, in eye coordinates, with what it takes from the state it was given in: the
+// diffuse material under lighting or else the colour, and whether texturing was on. Carried by
+// each vertex, these need not keep draws apart.
+struct BatchVertex {
+  Vertex eye;
+  float colour[4];
+  float textured;
+};
+
+// Everything else but the modelview matrix that a draw depends on; draws in equal states join
+// one batch. Values that do not count in a state (the light while lighting is off) stay zero, so
 // that they do not keep draws apart.
 struct BatchState {
   GLenum mode = 0;
-  bool lighting = false, light0 = false, normalize = false, texturing = false, fog = false, clipping = false;
-  std::array<float, 4> lightEye{}, lightDiffuse{}, diffuse{}, color{};
+  bool lighting = false, light0 = false, normalize = false, fog = false, clipping = false;
+  std::array<float, 4> lightEye{}, lightDiffuse{};
   float fogStart = 0, fogEnd = 0;
   std::array<float, 4> fogColor{}, clipPlane{};
   std::array<float, 16> projection{};
@@ -35,8 +44,7 @@ struct BatchState {
 
 enum Uniform {
   kModelView, kProjection, kNormalMatrix, kLighting, kLight0, kNormalize, kLightEye, kLightDiffuse,
-  kDiffuse, kColor, kClipPlane, kTexturing, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kClipping,
-  kUniformCount
+  kClipPlane, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kClipping, kUniformCount
 };
 
 // What a uniform was last set to, so that a draw sends only what changed.
@@ -53,7 +61,11 @@ struct Renderer {
   GLuint streamBuffer = 0;
   bool attributesPointed = false;  // the vertex attributes point into streamBuffer
   BatchState batchState;
-  std::vector<Vertex> batch;  // in eye coordinates
+  std::vector<BatchVertex> batch;
+  // The texture bound in the real GL, once the layer has bound one: binding it again changes
+  // nothing and sends nothing.
+  bool textureKnown = false;
+  GLuint boundTexture = 0;
 };
 
 // Builds the program and the buffer (the real GL context must be current), and lets them go.

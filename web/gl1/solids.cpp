@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "context.h"
+#include "display_lists.h"
 
 namespace {
 struct Point {
@@ -143,7 +144,13 @@ void queueSolid(Kind kind, double a, double b, int c, int d) {
     }
     found = made.emplace(key, mesh).first;
   }
-  queueMesh(found->second);
+  const Mesh& mesh = found->second;
+  if (context().lists.compiling) {
+    // Into the list being compiled, as GL records the calls GLUT makes; the normals come with it.
+    compilePrimitive({true, mesh.mode, mesh.vertices, std::vector<std::uint8_t>(mesh.vertices.size(), 0)});
+    return;
+  }
+  queueMesh(mesh);
 }
 }  // namespace
 

@@ -39,12 +39,13 @@
 // a switch it does not have, points) is reported as misuse is, though GL sets no error for it.
 //
 // When draws merge. Vertices are transformed to eye coordinates as they are queued
-// (queueVertices, context.h) and gathered into one batch for as long as everything else a draw
-// depends on stays equal: the primitive kind (triangles or lines), the projection, the switches,
-// and those values that count while their switch is on (light and material under lighting, the
-// colour without it, fog, the clip plane). A change of any of them, a texture bound, the depth
-// test or culling switched, and clearing, reading or showing the picture send the batch first as
-// one draw. A frame of a few hundred elements costs a few dozen real draws.
+// (queueVertices, context.h) and carry the diffuse material (under lighting) or the colour, and
+// whether texturing is on; they are gathered into one batch for as long as everything else a
+// draw depends on stays equal: the primitive kind (triangles or lines), the projection, the
+// switches but texturing, and those values that count while their switch is on (the light under
+// lighting, fog, the clip plane). A change of any of them, another texture bound, the depth test
+// or culling switched, and clearing, reading or showing the picture send the batch first as one
+// draw. Elements in different materials, textured floor between them, join one draw.
 //
 // Misuse: popping an empty stack, pushing a full one, glEnd without glBegin, list calls out of
 // order, a call that a display list being compiled would have to record (matrices, switches,

@@ -1,0 +1,17 @@
+#include "models/compiled_shapes.h"
+
+#include <GL/gl.h>
+
+void callCompiledShape(unsigned& list, const std::function<void()>& draw) {
+  if (list == 0) {
+    list = glGenLists(1);
+    if (list == 0) {  // no list to be had: draw it call by call
+      draw();
+      return;
+    }
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+  }
+  glCallList(list);
+}
