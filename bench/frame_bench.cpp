@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "bench_world.h"
 #include "benchmarks.h"
@@ -68,6 +69,67 @@ void wholeFrame(benchmark::State& state, const std::string& name) {
   setFrameShortcuts(kNoFrameShortcuts);
   laterFrame(state, name, {false, true, true});
   setFrameShortcuts({});
+}
+
+// The merged alternative (models/element_batch.h), which changes pixels: its frames from the same
+// views, and how many pixels differ from the game's own frame and by how much (the largest
+// difference in any colour channel, of 255).
+void mergedFrame(benchmark::State& state, const std::string& name) {
+  const BenchMaze& maze = benchMaze(name);
+  buildBenchMaze(maze);
+  mapView = false, fogOn = true, texturesOn = true;
+  const auto& points = viewpointsOf(maze);
+  std::vector<unsigned char> exact(500 * 500 * 3), merged(exact.size());
+  long differing = 0, compared = 0;
+  int largest = 0;
+  auto drawAs = [](bool mergedElements, std::vector<unsigned char>& pixels) {
+    FrameShortcuts shortcuts;
+    shortcuts.mergedElements = mergedElements;
+    setFrameShortcuts(shortcuts);
+    display();
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 500, 500, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  };
+  for (const Viewpoint& point : points) {
+    standAt(point);
+    const auto orbs = orbVector;
+    const auto peds = pedVector;
+    const auto teleporters = teleporterVector;
+    drawAs(false, exact);
+    orbVector = orbs, pedVector = peds, teleporterVector = teleporters;
+    drawAs(true, merged);
+    for (size_t p = 0; p < exact.size(); p += 3) {
+      int most = 0;
+      for (int k = 0; k < 3; ++k) most = std::max(most, std::abs(exact[p + k] - merged[p + k]));
+      differing += most > 0;
+      largest = std::max(largest, most);
+    }
+    compared += static_cast<long>(exact.size() / 3);
+  }
+  FrameShortcuts shortcuts;
+  shortcuts.mergedElements = true;
+  setFrameShortcuts(shortcuts);
+  std::vector<double> fastest(points.size(), 1e300);
+  size_t next = 0;
+  for (auto _ : state) {
+    const size_t k = next++ % points.size();
+    standAt(points[k]);
+    const auto start = std::chrono::steady_clock::now();
+    display();
+    glFinish();
+    fastest[k] = std::min(fastest[k], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  setFrameShortcuts({});
+  fastest.erase(std::remove(fastest.begin(), fastest.end(), 1e300), fastest.end());
+  std::sort(fastest.begin(), fastest.end());
+  if (!fastest.empty()) {
+    state.counters["worst_ms"] = fastest.back();
+    state.counters["median_ms"] = fastest[fastest.size() / 2];
+  }
+  state.counters["differing_pct"] = 100.0 * static_cast<double>(differing) / static_cast<double>(compared);
+  state.counters["largest_diff"] = largest;
 }
 
 void emptyFrame(benchmark::State& state) {
@@ -151,6 +213,12 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
     for (FrameSettings settings : isGoalMaze(maze) ? everyView : usualViews)
       fastestOf(benchmark::RegisterBenchmark(("Frame/" + maze + "/" + settingsName(settings)).c_str(), laterFrame,
                                              maze, settings)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(128),
+                3);
+  for (const std::string& maze : mazes)
+    if (isDenseMaze(maze) || maze == "default")
+      fastestOf(benchmark::RegisterBenchmark(("MergedFrame/" + maze + "/fp/fog:1/tex:1").c_str(), mergedFrame, maze)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(128),
                 3);
