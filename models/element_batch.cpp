@@ -46,6 +46,10 @@ void ElementBatch::add(const ModelGeometry& model, int row, int col, float heigh
 }
 
 void ElementBatch::draw(unsigned texture) {
+#ifdef VELLOMAR_GL_LAYER
+  // The browser's GL layer merges draws itself and has no vertex arrays: nothing to measure.
+  (void)texture;
+#else
   if (!positions_.empty()) {
     glPushAttrib(GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -67,6 +71,7 @@ void ElementBatch::draw(unsigned texture) {
     glPopClientAttrib();
     glPopAttrib();
   }
+#endif
   positions_.clear();
   normals_.clear();
   colors_.clear();
