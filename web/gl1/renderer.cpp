@@ -196,18 +196,13 @@ void shutDownRenderer(Renderer& r) {
 }
 
 namespace {
-void sendBatch(GLenum mode, std::vector<BatchVertex>& batch) {
-  if (batch.empty()) return;
-  Renderer& r = context().renderer;
-  const BatchState& b = r.batchState;
-  // The vertices are in eye coordinates already.
-  setMatrix4(kModelView, kIdentity.data());
+// The uniforms of everything a draw depends on but the matrices.
+void setStateUniforms(const BatchState& b) {
   setMatrix4(kProjection, b.projection.data());
   setInt(kLighting, b.lighting);
   if (b.lighting) {
     setInt(kLight0, b.light0);
     setInt(kNormalize, b.normalize);
-    setMatrix3(kNormalMatrix, kIdentity3);
     setVector4(kLightEye, b.lightEye);
     setVector4(kLightDiffuse, b.lightDiffuse);
   }
@@ -219,6 +214,15 @@ void sendBatch(GLenum mode, std::vector<BatchVertex>& batch) {
     setVector4(kFogColor, b.fogColor);
   }
   setVector4(kClipPlane, b.clipPlane);
+}
+
+void sendBatch(GLenum mode, std::vector<BatchVertex>& batch) {
+  if (batch.empty()) return;
+  Renderer& r = context().renderer;
+  // The vertices are in eye coordinates already.
+  setMatrix4(kModelView, kIdentity.data());
+  if (r.batchState.lighting) setMatrix3(kNormalMatrix, kIdentity3);
+  setStateUniforms(r.batchState);
   glBindBuffer(GL_ARRAY_BUFFER, r.streamBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(BatchVertex)), batch.data(),
                GL_STREAM_DRAW);
@@ -283,6 +287,47 @@ void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
     out.clipped = clipping ? 1.0f : 0.0f;
     batch.push_back(out);
   }
+}
+
+void drawResident(ListRun& run) {
+  vglSendQueued();
+  Context& c = context();
+  Renderer& r = c.renderer;
+  if (!r.ready) return reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
+  const std::vector<Vertex>& vertices = run.mesh.vertices;
+  if (run.buffer == 0) {
+    glGenBuffers(1, &run.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+  }
+  const Matrix& m = c.fixed.modelview.back();
+  const bool lit = c.fixed.lighting;
+  setMatrix4(kModelView, m.data());
+  if (lit) setMatrix3(kNormalMatrix, normalMatrix(m).data());
+  setStateUniforms(stateNow());
+  glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
+  const GLsizei stride = sizeof(Vertex);
+  auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, normal)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, texCoord)));
+  // What the batch's vertices carry each is one value for the whole run.
+  for (GLuint a = 3; a < 6; ++a) glDisableVertexAttribArray(a);
+  glVertexAttrib4fv(3, (lit ? c.fixed.materialDiffuse : c.current.color).data());
+  glVertexAttrib1f(4, c.fixed.texturing ? 1.0f : 0.0f);
+  glVertexAttrib1f(5, c.fixed.clipPlane0 ? 1.0f : 0.0f);
+  glDrawArrays(run.mesh.mode, 0, static_cast<GLsizei>(vertices.size()));
+  for (GLuint a = 3; a < 6; ++a) glEnableVertexAttribArray(a);
+  r.attributesPointed = false;
+}
+
+void forgetResident(DisplayList& list) {
+  for (ListRun& run : list.runs)
+    if (run.buffer != 0) {
+      if (context().renderer.ready) glDeleteBuffers(1, &run.buffer);
+      run.buffer = 0;
+    }
 }
 
 void queueMesh(const Mesh& mesh) { queueVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }
