@@ -32,21 +32,9 @@ void buildFrame(benchmark::State& state, const std::string& name) {
   }
 }
 
-// Every viewpoint is drawn equally often, so the time is the average over them.
-void laterFrame(benchmark::State& state, const std::string& name, FrameSettings settings) {
-  const BenchMaze& maze = benchMaze(name);
-  buildBenchMaze(maze);
-  mapView = settings.map;
-  fogOn = settings.fog;
-  texturesOn = settings.textures;
-  const auto& points = viewpointsOf(maze);
-  // Once round untimed, so the renderer has made its shaders for these settings.
-  for (const Viewpoint& point : points) {
-    standAt(point);
-    display();
-  }
-  glFinish();
-  // Each viewpoint's fastest frame (the least disturbed), for the worst and the median view.
+// Draws a frame from each viewpoint in turn, as often as the benchmark asks, and counts each
+// viewpoint's fastest frame (the least disturbed) for the worst and the median view.
+void timeViews(benchmark::State& state, const std::vector<Viewpoint>& points) {
   std::vector<double> fastest(points.size(), 1e300);
   size_t next = 0;
   for (auto _ : state) {
@@ -62,6 +50,23 @@ void laterFrame(benchmark::State& state, const std::string& name, FrameSettings 
   std::sort(fastest.begin(), fastest.end());
   state.counters["worst_ms"] = fastest.back();
   state.counters["median_ms"] = fastest[fastest.size() / 2];
+}
+
+// Every viewpoint is drawn equally often, so the time is the average over them.
+void laterFrame(benchmark::State& state, const std::string& name, FrameSettings settings) {
+  const BenchMaze& maze = benchMaze(name);
+  buildBenchMaze(maze);
+  mapView = settings.map;
+  fogOn = settings.fog;
+  texturesOn = settings.textures;
+  const auto& points = viewpointsOf(maze);
+  // Once round untimed, so the renderer has made its shaders for these settings.
+  for (const Viewpoint& point : points) {
+    standAt(point);
+    display();
+  }
+  glFinish();
+  timeViews(state, points);
 }
 
 // The same frames with every cell of the grid visited and drawn: what the culling saves.
@@ -111,23 +116,8 @@ void mergedFrame(benchmark::State& state, const std::string& name) {
   FrameShortcuts shortcuts;
   shortcuts.mergedElements = true;
   setFrameShortcuts(shortcuts);
-  std::vector<double> fastest(points.size(), 1e300);
-  size_t next = 0;
-  for (auto _ : state) {
-    const size_t k = next++ % points.size();
-    standAt(points[k]);
-    const auto start = std::chrono::steady_clock::now();
-    display();
-    glFinish();
-    fastest[k] = std::min(fastest[k], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+  timeViews(state, points);
   setFrameShortcuts({});
-  fastest.erase(std::remove(fastest.begin(), fastest.end(), 1e300), fastest.end());
-  std::sort(fastest.begin(), fastest.end());
-  if (!fastest.empty()) {
-    state.counters["worst_ms"] = fastest.back();
-    state.counters["median_ms"] = fastest[fastest.size() / 2];
-  }
   state.counters["differing_pct"] = 100.0 * static_cast<double>(differing) / static_cast<double>(compared);
   state.counters["largest_diff"] = largest;
 }
