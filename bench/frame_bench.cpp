@@ -33,7 +33,8 @@ void buildFrame(benchmark::State& state, const std::string& name) {
 }
 
 // Draws a frame from each viewpoint in turn, as often as the benchmark asks, and counts each
-// viewpoint's fastest frame (the least disturbed) for the worst and the median view.
+// viewpoint's fastest frame (the least disturbed) for the worst, the 90th percentile and the
+// median view.
 void timeViews(benchmark::State& state, const std::vector<Viewpoint>& points) {
   std::vector<double> fastest(points.size(), 1e300);
   size_t next = 0;
@@ -49,6 +50,7 @@ void timeViews(benchmark::State& state, const std::vector<Viewpoint>& points) {
   if (fastest.empty()) return;
   std::sort(fastest.begin(), fastest.end());
   state.counters["worst_ms"] = fastest.back();
+  state.counters["p90_ms"] = fastest[fastest.size() * 9 / 10];
   state.counters["median_ms"] = fastest[fastest.size() / 2];
 }
 
