@@ -90,11 +90,22 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                       counter(run, "median_ms") / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
         out << line;
         if (fill)
-          std::snprintf(line, sizeof line, "  %-32s %10s %6.2fx fill pass; views: worst %5.2fx, median %5.2fx\n", "", "",
-                        time(run) / time(*fill), counter(run, "worst_ms") / time(*fill),
-                        counter(run, "median_ms") / time(*fill));
+          std::snprintf(line, sizeof line,
+                        "  %-32s %10s %6.2fx fill pass; views: worst %5.2fx, 90th percentile %5.2fx, median %5.2fx\n",
+                        "", "", time(run) / time(*fill), counter(run, "worst_ms") / time(*fill),
+                        counter(run, "p90_ms") / time(*fill), counter(run, "median_ms") / time(*fill));
         else
           line[0] = '\0';
+      } else if (kind == "MergedFrame") {
+        // The alternative that changes pixels, beside the game's own frame from the same views.
+        const Run* own = find("Frame/" + maze + "/" + rest);
+        const double median = counter(run, "median_ms");
+        std::snprintf(line, sizeof line,
+                      "  %-32s median view %6.2fx fill pass, %5.2fx the game's frame; %.3f%% of pixels differ, "
+                      "by up to %.0f of 255\n",
+                      name.c_str(), fill ? median / time(*fill) : 0.0,
+                      own && counter(*own, "median_ms") > 0 ? median / counter(*own, "median_ms") : 0.0,
+                      counter(run, "differing_pct"), counter(run, "largest_diff"));
       } else if (kind == "WholeFrame") {
         const Run* culled = find("Frame/" + maze + "/" + rest);
         std::snprintf(line, sizeof line, "  %-32s %7.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
@@ -134,16 +145,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void printGoals() {
     GetOutputStream() << "\nGoals\n";
-    // Every view and setting of the goal mazes: a later frame against the empty frame, the
-    // game loop's ticks and shown ticks against the empty-frame loop's.
-    const Run* empty = find("EmptyFrame");
+    // Every view and setting of the goal mazes: a later frame against the fill pass, the game
+    // loop's ticks and shown ticks against the empty-frame loop's.
+    const Run* fill = find("FillFrame");
     int frameMisses = 0, loopMisses = 0, frameGoals = 0, loopGoals = 0;
     for (const auto& [name, run] : results_) {
       std::string kind, maze, rest;
       if (!split(name, kind, maze, rest)) continue;
       if (isDenseMaze(maze)) {
         // Fields full of elements: against the fill pass, and the loop's ticks.
-        const Run* fill = find("FillFrame");
         if (kind == "Frame" && fill) {
           const double median = counter(run, "median_ms") / time(*fill);
           goal(("median view <= 2x fill pass, " + maze + " " + rest).c_str(), &run, fill, median, median <= 2);
@@ -154,12 +164,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         continue;
       }
       if (!isGoalMaze(maze)) continue;
-      if (kind == "Frame" && empty) {
-        const double worst = counter(run, "worst_ms") / time(*empty), median = counter(run, "median_ms") / time(*empty);
-        goal(("worst view <= 4x empty frame, " + maze + " " + rest).c_str(), &run, empty, worst, worst <= 4);
-        goal(("median view <= 2.5x empty frame, " + maze + " " + rest).c_str(), &run, empty, median, median <= 2.5);
+      if (kind == "Frame" && fill) {
+        // Walls and floor: close to one pass over the window.
+        const double p90 = counter(run, "p90_ms") / time(*fill), median = counter(run, "median_ms") / time(*fill);
+        goal(("90th percentile view <= 1.6x fill pass, " + maze + " " + rest).c_str(), &run, fill, p90, p90 <= 1.6);
+        goal(("median view <= 1.3x fill pass, " + maze + " " + rest).c_str(), &run, fill, median, median <= 1.3);
         frameGoals += 2;
-        frameMisses += (worst > 4) + (median > 2.5);
+        frameMisses += (p90 > 1.6) + (median > 1.3);
       } else if (kind == "Loop") {
         const double ticks = counter(run, "ticks_per_s") / counter(run, "ref_ticks_per_s");
         const double shown = counter(run, "framed_ticks_per_s") / counter(run, "ref_framed_ticks_per_s");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "bench_world.h"
 #include "benchmarks.h"
@@ -31,21 +32,10 @@ void buildFrame(benchmark::State& state, const std::string& name) {
   }
 }
 
-// Every viewpoint is drawn equally often, so the time is the average over them.
-void laterFrame(benchmark::State& state, const std::string& name, FrameSettings settings) {
-  const BenchMaze& maze = benchMaze(name);
-  buildBenchMaze(maze);
-  mapView = settings.map;
-  fogOn = settings.fog;
-  texturesOn = settings.textures;
-  const auto& points = viewpointsOf(maze);
-  // Once round untimed, so the renderer has made its shaders for these settings.
-  for (const Viewpoint& point : points) {
-    standAt(point);
-    display();
-  }
-  glFinish();
-  // Each viewpoint's fastest frame (the least disturbed), for the worst and the median view.
+// Draws a frame from each viewpoint in turn, as often as the benchmark asks, and counts each
+// viewpoint's fastest frame (the least disturbed) for the worst, the 90th percentile and the
+// median view.
+void timeViews(benchmark::State& state, const std::vector<Viewpoint>& points) {
   std::vector<double> fastest(points.size(), 1e300);
   size_t next = 0;
   for (auto _ : state) {
@@ -60,7 +50,25 @@ void laterFrame(benchmark::State& state, const std::string& name, FrameSettings 
   if (fastest.empty()) return;
   std::sort(fastest.begin(), fastest.end());
   state.counters["worst_ms"] = fastest.back();
+  state.counters["p90_ms"] = fastest[fastest.size() * 9 / 10];
   state.counters["median_ms"] = fastest[fastest.size() / 2];
+}
+
+// Every viewpoint is drawn equally often, so the time is the average over them.
+void laterFrame(benchmark::State& state, const std::string& name, FrameSettings settings) {
+  const BenchMaze& maze = benchMaze(name);
+  buildBenchMaze(maze);
+  mapView = settings.map;
+  fogOn = settings.fog;
+  texturesOn = settings.textures;
+  const auto& points = viewpointsOf(maze);
+  // Once round untimed, so the renderer has made its shaders for these settings.
+  for (const Viewpoint& point : points) {
+    standAt(point);
+    display();
+  }
+  glFinish();
+  timeViews(state, points);
 }
 
 // The same frames with every cell of the grid visited and drawn: what the culling saves.
@@ -68,6 +76,52 @@ void wholeFrame(benchmark::State& state, const std::string& name) {
   setFrameShortcuts(kNoFrameShortcuts);
   laterFrame(state, name, {false, true, true});
   setFrameShortcuts({});
+}
+
+// The merged alternative (models/element_batch.h), which changes pixels: its frames from the same
+// views, and how many pixels differ from the game's own frame and by how much (the largest
+// difference in any colour channel, of 255).
+void mergedFrame(benchmark::State& state, const std::string& name) {
+  const BenchMaze& maze = benchMaze(name);
+  buildBenchMaze(maze);
+  mapView = false, fogOn = true, texturesOn = true;
+  const auto& points = viewpointsOf(maze);
+  std::vector<unsigned char> exact(500 * 500 * 3), merged(exact.size());
+  long differing = 0, compared = 0;
+  int largest = 0;
+  auto drawAs = [](bool mergedElements, std::vector<unsigned char>& pixels) {
+    FrameShortcuts shortcuts;
+    shortcuts.mergedElements = mergedElements;
+    setFrameShortcuts(shortcuts);
+    display();
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 500, 500, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  };
+  for (const Viewpoint& point : points) {
+    standAt(point);
+    const auto orbs = orbVector;
+    const auto peds = pedVector;
+    const auto teleporters = teleporterVector;
+    drawAs(false, exact);
+    orbVector = orbs, pedVector = peds, teleporterVector = teleporters;
+    drawAs(true, merged);
+    for (size_t p = 0; p < exact.size(); p += 3) {
+      int most = 0;
+      for (int k = 0; k < 3; ++k) most = std::max(most, std::abs(exact[p + k] - merged[p + k]));
+      differing += most > 0;
+      largest = std::max(largest, most);
+    }
+    compared += static_cast<long>(exact.size() / 3);
+  }
+  FrameShortcuts shortcuts;
+  shortcuts.mergedElements = true;
+  setFrameShortcuts(shortcuts);
+  timeViews(state, points);
+  setFrameShortcuts({});
+  state.counters["differing_pct"] = 100.0 * static_cast<double>(differing) / static_cast<double>(compared);
+  state.counters["largest_diff"] = largest;
 }
 
 void emptyFrame(benchmark::State& state) {
@@ -151,6 +205,12 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
     for (FrameSettings settings : isGoalMaze(maze) ? everyView : usualViews)
       fastestOf(benchmark::RegisterBenchmark(("Frame/" + maze + "/" + settingsName(settings)).c_str(), laterFrame,
                                              maze, settings)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(128),
+                3);
+  for (const std::string& maze : mazes)
+    if (isDenseMaze(maze) || maze == "default")
+      fastestOf(benchmark::RegisterBenchmark(("MergedFrame/" + maze + "/fp/fog:1/tex:1").c_str(), mergedFrame, maze)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(128),
                 3);

@@ -8,6 +8,7 @@
 
 #include "game/frame_state.h"
 #include "game/main.h"
+#include "models/element_batch.h"
 
 namespace {
 // The entry of each list that lies in a cell, or -1; made while the lists are built.
@@ -93,27 +94,54 @@ bool perchShows(const FrameView& view, int row, int col) {
   return false;
 }
 
+// The merged alternative (models/element_batch.h): the cells whose floor and elements are model
+// files.
+MergedCells mergedCells;
+bool mergesElementsOf(CellKind kind) {
+  return kind == CellKind::Floor || kind == CellKind::OrbOnPedestal || kind == CellKind::EmptyPedestal ||
+         kind == CellKind::Teleporter;
+}
+void drawElementsOf(char c, int row, int col) {
+  switch (meaningOf(c).kind) {
+    case CellKind::OrbOnPedestal: drawOrb(row, col); drawPedestal(c, row, col); break;
+    case CellKind::EmptyPedestal: drawPedestal(c, row, col); break;
+    case CellKind::Teleporter: drawTeleporter(row, col, c); break;
+    default: break;
+  }
+}
+
 void cellPass(FrameState& frame) {
   const FrameView& view = frame.view();
   const CellRange range = view.range();
   // A run of plain floor cells is drawn with the floor texture bound once and the material set
   // once: nothing else is drawn between their tiles, so each tile is drawn in the same state.
   const bool floorRuns = !frame.building() && !reducedRules && frame.shortcuts().sharedRunState;
+  const bool merged = floorRuns && frame.shortcuts().mergedElements;
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];
       const CellMeaning& meaning = meaningOf(c);
       if (!meaning.hasFloor()) continue;
       if (!(meaning.perch ? perchShows(view, row, col) : view.shows(row, col))) continue;
-      if (floorRuns && meaning.kind == CellKind::Floor) {
+      if (floorRuns && meaning.kind == CellKind::Floor && !merged) {
         if (!frame.inRun()) frame.beginRun(texturesOn ? textureWall : 0);
         drawSpace(row, col, texturesOn ? 1 : 0);
+        continue;
+      }
+      if (merged && mergesElementsOf(meaning.kind)) {
+        frame.endRun();
+        mergingCells() = &mergedCells;
+        drawSpace(row, col, texturesOn ? 1 : 0);
+        drawElementsOf(c, row, col);
+        mergingCells() = nullptr;
         continue;
       }
       frame.endRun();
       chooseWhatToDraw(c, row, col);
     }
   frame.endRun();
+  mergedCells.tiles.draw(texturesOn ? textureWall : 0);
+  mergedCells.elements.draw(0);
   if (frame.building() || reducedRules) return;
   // Perches outside the visited cells whose birds have flown into view.
   for (const auto& perch : perchCells) {

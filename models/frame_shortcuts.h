@@ -9,6 +9,8 @@ struct FrameShortcuts {
   bool compiledFaces = true;   // send each model from its display list
   bool sharedRunState = true;  // runs of walls and of floor tiles bind their texture and set their material once
   bool compiledSolids = true;  // send GLUT's solids (the freezers' dome and ring) from display lists
+  // Not a shortcut: changes pixels, so off unless asked (models/element_batch.h); measured only.
+  bool mergedElements = false;
 };
 inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false, false};
 

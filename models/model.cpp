@@ -3,6 +3,7 @@
 #include "media/datafile.h"
 #include "models/compiled_faces.h"
 #include "models/draw_run.h"
+#include "models/element_batch.h"
 #include "models/frame_shortcuts.h"
 
 #include <GL/gl.h>
@@ -234,6 +235,11 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
 
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
                      float angle, const float rgb[3], FaceStyle style) {
+  if (MergedCells* cells = mergingCells(); cells && style.sendNormals && !style.firstFaceNormal) {
+    (style.textureCorners ? cells->tiles : cells->elements)
+        .add(model, row, col, height, turned, angle, rgb, style.textureCorners);
+    return;
+  }
   glPushMatrix();
   glTranslatef(5 * row + 2.5f, 5 * col + 2.5f, height);
   if (turned) glRotatef(angle, 0.0f, 0.0f, 1.0f);

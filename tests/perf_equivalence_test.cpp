@@ -366,6 +366,40 @@ TEST_F(Equivalence, RandomViewsLookTheSameAfterPlay) {
   }
 }
 
+// The merged alternative that the benchmark measures changes pixels, but only a few and only
+// where surfaces meet: its frames stay within 2 % of the game's own, on the fields where it
+// merges the most.
+TEST_F(Equivalence, MergedElementsStayCloseToTheGamesFrame) {
+  for (const char* kind : {"orbs", "teleporters"}) {
+    SCOPED_TRACE(kind);
+    resetGame();
+    const Rows rows = generatedMaze(40, 5, kind);
+    loadMaze(rows);
+    display();
+    long differing = 0, compared = 0;
+    for (Viewpoint v : randomViewpoints(rows, 12, 7)) {
+      v.fog = v.textures = true, v.map = false;
+      standAt(v);
+      const auto orbs = orbVector;
+      const auto peds = pedVector;
+      const auto teleporters = teleporterVector;
+      display();
+      const Frame exact = readFrame();
+      orbVector = orbs, pedVector = peds, teleporterVector = teleporters;
+      FrameShortcuts merged;
+      merged.mergedElements = true;
+      setFrameShortcuts(merged);
+      display();
+      const Frame alternative = readFrame();
+      setFrameShortcuts({});
+      EXPECT_GT(distinctColours(alternative), 8) << nameOf(v);
+      differing += differingPixels(exact, alternative);
+      compared += static_cast<long>(exact.size() / 3);
+    }
+    EXPECT_LT(differing, compared / 50);
+  }
+}
+
 // A wall block across the view hides the room behind it; a cell seen past its end stays.
 const Rows kWallAcrossTheView = {
     "#########",

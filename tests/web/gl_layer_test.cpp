@@ -32,8 +32,12 @@ int run(const fs::path& dir, const std::string& program, const std::string& args
 
 // One build of the game played by its script on both GLs, in a scratch copy of its data.
 struct PlayedScenario {
-  PlayedScenario(bool reduced, const char* fixedPlayer, const char* gl1Player, const char* script)
+  // `mazegenArgs`: play a maze that mazegen makes with them instead of the shipped one.
+  PlayedScenario(bool reduced, const char* fixedPlayer, const char* gl1Player, const char* script,
+                 const std::string& mazegenArgs = "")
       : scratch(reduced) {
+    if (!mazegenArgs.empty())
+      run(scratch.dir(), MAZEGEN_PATH, mazegenArgs + " > maze.txt; true", scratch.root() / "mazegen.txt");
     for (const char* gl : {"fixed", "gl1"}) {
       const fs::path out = scratch.root() / gl;
       fs::create_directories(out);
@@ -98,6 +102,15 @@ TEST_F(GlLayerTest, EveryShotLooksLikeTheFixedFunctionFrame) {
 
 TEST_F(GlLayerTest, TheReducedBuildLooksLikeItsFixedFunctionFrames) {
   expectShotsAlike(*reduced, {"start", "teleporters", "back"}, kNothingLeftOut, "reduced-");
+}
+
+// Open fields full of freezers (wire domes clipped at their height, solid rings) and of orbs:
+// the layer merges their lines, triangles, clipped and unclipped parts into few draws.
+TEST_F(GlLayerTest, FieldsFullOfElementsLookLikeTheFixedFunctionFrames) {
+  for (const char* kind : {"freezers", "orbs"}) {
+    const PlayedScenario field(false, FIXED_PLAYER, GL1_PLAYER, FIELD_SCENARIO, std::string("40 3 ") + kind);
+    expectShotsAlike(field, {"field", "turned"}, kCountersRect, std::string(kind) + "-");
+  }
 }
 
 TEST_F(GlLayerTest, TheMeasureTellsDifferentFramesApart) {

@@ -16,6 +16,7 @@ void vglSetUp() {
 }
 
 void vglShutDown() {
+  for (auto& [name, list] : theContext.lists.byName) forgetResident(list);
   shutDownRenderer(theContext.renderer);
   theContext = Context{};
 }

@@ -56,6 +56,9 @@ struct ListRun {
   std::array<float, 4> color{};
   std::vector<std::uint8_t> inherits;  // by vertex; empty when no vertex inherits anything
   bool inheritsNormal = false, inheritsTexCoord = false;  // any vertex does
+  // A large run's vertices in a buffer of the real GL, made at its first call (0 until then):
+  // see drawResident.
+  GLuint buffer = 0;
 };
 
 struct DisplayList {
@@ -118,6 +121,16 @@ bool* fixedSwitch(GLenum cap);
 // batch (renderer.cpp), which is sent when the state changes or the picture is needed.
 void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count);
 void queueMesh(const Mesh& mesh);
+
+// Runs of a list at least this large are drawn from a buffer of their own under the modelview
+// matrix, each call one draw, instead of being transformed and queued vertex by vertex: a field
+// of wire domes would otherwise send every dome's vertices again each frame.
+inline constexpr std::size_t kResidentRunVertices = 512;
+// Sends the batches, then draws `run` from its buffer (made now if it has none) in the state as
+// it is, with the current colour or material for all of its vertices.
+void drawResident(ListRun& run);
+// Deletes the buffers of the runs of `list`.
+void forgetResident(DisplayList& list);
 
 // The vertex indices of a primitive of `count` vertices as independent triangles (GL_TRIANGLES)
 // or line segments (GL_LINES): a polygon as a fan from its first corner, as GL draws it.

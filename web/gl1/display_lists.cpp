@@ -88,7 +88,9 @@ void vglEndList() {
   if (!lists.compiling) return reportMisuse(GL_INVALID_OPERATION, "glEndList without glNewList");
   if (context().primitive.open) return reportMisuse(GL_INVALID_OPERATION, "glEndList inside glBegin/glEnd");
   lists.compiling = false;
-  lists.byName[lists.compilingName] = std::move(lists.compiled);
+  DisplayList& replaced = lists.byName[lists.compilingName];
+  forgetResident(replaced);
+  replaced = std::move(lists.compiled);
   if (lists.executeAtEnd) vglCallList(lists.compilingName);
 }
 
@@ -97,16 +99,16 @@ void vglCallList(GLuint name) {
   Context& c = context();
   const auto found = c.lists.byName.find(name);
   if (found == c.lists.byName.end()) return;  // GL calls an undefined list as an empty one
-  const DisplayList& list = found->second;
+  DisplayList& list = found->second;
   // Inherited attributes are those current as the call begins, whatever the list sets later.
   const CurrentAttributes atCall = c.current;
-  for (const ListRun& run : list.runs) {
+  for (ListRun& run : list.runs) {
     if (run.setsColor) c.current.color = run.color;
     // A normal counts only under lighting, a texture coordinate only with texturing on.
     const bool fillNormals = run.inheritsNormal && c.fixed.lighting;
     const bool fillTexCoords = run.inheritsTexCoord && c.fixed.texturing;
     if (!fillNormals && !fillTexCoords) {
-      queueMesh(run.mesh);
+      run.mesh.vertices.size() >= kResidentRunVertices ? drawResident(run) : queueMesh(run.mesh);
       continue;
     }
     std::vector<Vertex> vertices = run.mesh.vertices;
@@ -124,5 +126,11 @@ void vglCallList(GLuint name) {
 
 void vglDeleteLists(GLuint first, GLsizei range) {
   if (range < 0) return reportMisuse(GL_INVALID_VALUE, "glDeleteLists of a negative range");
-  for (GLsizei i = 0; i < range; ++i) context().lists.byName.erase(first + static_cast<GLuint>(i));
+  auto& byName = context().lists.byName;
+  for (GLsizei i = 0; i < range; ++i) {
+    const auto found = byName.find(first + static_cast<GLuint>(i));
+    if (found == byName.end()) continue;
+    forgetResident(found->second);
+    byName.erase(found);
+  }
 }

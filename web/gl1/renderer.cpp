@@ -19,6 +19,7 @@ attribute vec3 aNormal;
 attribute vec2 aTexCoord;
 attribute vec4 aColour;
 attribute float aTextured;
+attribute float aClipped;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
@@ -33,6 +34,7 @@ varying vec2 vTexCoord;
 varying float vTextured;
 varying float vFogDistance;
 varying float vClipDistance;
+varying float vClipped;
 void main() {
   vec4 eye = uModelView * vec4(aPosition, 1.0);
   gl_Position = uProjection * eye;
@@ -55,6 +57,7 @@ void main() {
   vTextured = aTextured;
   vFogDistance = abs(eye.z);
   vClipDistance = dot(uClipPlane, eye);
+  vClipped = aClipped;
 }
 )";
 
@@ -64,14 +67,14 @@ uniform bool uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec4 uFogColor;
-uniform bool uClipping;
 varying vec4 vColor;
 varying vec2 vTexCoord;
 varying float vFogDistance;
 varying float vClipDistance;
 varying float vTextured;
+varying float vClipped;
 void main() {
-  if (uClipping && vClipDistance < 0.0) discard;
+  if (vClipped > 0.5 && vClipDistance < 0.0) discard;
   vec4 colour = vColor;
   if (vTextured > 0.5) colour *= texture2D(uTexture, vTexCoord);
   if (uFog) {
@@ -90,7 +93,7 @@ const char* kPrelude = "#version 120\n";
 
 const char* kUniformNames[kUniformCount] = {
     "uModelView", "uProjection", "uNormalMatrix", "uLighting", "uLight0", "uNormalize", "uLightEye",
-    "uLightDiffuse", "uClipPlane", "uTexture", "uFog", "uFogStart", "uFogEnd", "uFogColor", "uClipping"};
+    "uLightDiffuse", "uClipPlane", "uTexture", "uFog", "uFogStart", "uFogEnd", "uFogColor"};
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
@@ -134,11 +137,10 @@ void setInt(Uniform which, int v) {
   if (UniformCache& u = uniform(which); changed(u, &asFloat, 1)) glUniform1i(u.location, v);
 }
 
-BatchState stateNow(GLenum mode) {
+BatchState stateNow() {
   const Context& c = context();
   const FixedState& s = c.fixed;
   BatchState b;
-  b.mode = mode;
   b.lighting = s.lighting;
   if (s.lighting) {
     b.light0 = s.light0;
@@ -152,7 +154,6 @@ BatchState stateNow(GLenum mode) {
     b.fogEnd = s.fogEnd;
     b.fogColor = s.fogColor;
   }
-  b.clipping = s.clipPlane0;
   if (s.clipPlane0) b.clipPlane = s.clipEyePlane;
   std::copy(s.projection.back().begin(), s.projection.back().end(), b.projection.begin());
   return b;
@@ -171,6 +172,7 @@ void setUpRenderer(Renderer& r) {
   glBindAttribLocation(r.program, 2, "aTexCoord");
   glBindAttribLocation(r.program, 3, "aColour");
   glBindAttribLocation(r.program, 4, "aTextured");
+  glBindAttribLocation(r.program, 5, "aClipped");
   glLinkProgram(r.program);
   GLint ok = 0;
   glGetProgramiv(r.program, GL_LINK_STATUS, &ok);
@@ -181,7 +183,7 @@ void setUpRenderer(Renderer& r) {
   }
   glUseProgram(r.program);
   for (int u = 0; u < kUniformCount; ++u) r.uniforms[u].location = glGetUniformLocation(r.program, kUniformNames[u]);
-  for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+  for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
   glGenBuffers(1, &r.streamBuffer);
   r.ready = true;
 }
@@ -193,23 +195,14 @@ void shutDownRenderer(Renderer& r) {
   r = Renderer{};
 }
 
-void vglSendQueued() {
-  Renderer& r = context().renderer;
-  if (r.batch.empty()) return;
-  if (!r.ready) {
-    reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
-    r.batch.clear();
-    return;
-  }
-  const BatchState& b = r.batchState;
-  // The vertices are in eye coordinates already.
-  setMatrix4(kModelView, kIdentity.data());
+namespace {
+// The uniforms of everything a draw depends on but the matrices.
+void setStateUniforms(const BatchState& b) {
   setMatrix4(kProjection, b.projection.data());
   setInt(kLighting, b.lighting);
   if (b.lighting) {
     setInt(kLight0, b.light0);
     setInt(kNormalize, b.normalize);
-    setMatrix3(kNormalMatrix, kIdentity3);
     setVector4(kLightEye, b.lightEye);
     setVector4(kLightDiffuse, b.lightDiffuse);
   }
@@ -220,10 +213,18 @@ void vglSendQueued() {
     setFloat(kFogEnd, b.fogEnd);
     setVector4(kFogColor, b.fogColor);
   }
-  setInt(kClipping, b.clipping);
-  if (b.clipping) setVector4(kClipPlane, b.clipPlane);
+  setVector4(kClipPlane, b.clipPlane);
+}
+
+void sendBatch(GLenum mode, std::vector<BatchVertex>& batch) {
+  if (batch.empty()) return;
+  Renderer& r = context().renderer;
+  // The vertices are in eye coordinates already.
+  setMatrix4(kModelView, kIdentity.data());
+  if (r.batchState.lighting) setMatrix3(kNormalMatrix, kIdentity3);
+  setStateUniforms(r.batchState);
   glBindBuffer(GL_ARRAY_BUFFER, r.streamBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.batch.size() * sizeof(BatchVertex)), r.batch.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(BatchVertex)), batch.data(),
                GL_STREAM_DRAW);
   if (!r.attributesPointed) {
     const GLsizei stride = sizeof(BatchVertex);
@@ -233,19 +234,39 @@ void vglSendQueued() {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, texCoord)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, colour)));
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, textured)));
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, clipped)));
     r.attributesPointed = true;
   }
-  glDrawArrays(b.mode, 0, static_cast<GLsizei>(r.batch.size()));
-  r.batch.clear();
+  glDrawArrays(mode, 0, static_cast<GLsizei>(batch.size()));
+  batch.clear();
+}
+}  // namespace
+
+void vglSendQueued() {
+  Renderer& r = context().renderer;
+  if (r.triangles.empty() && r.lines.empty()) return;
+  if (!r.ready) {
+    reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
+    r.triangles.clear();
+    r.lines.clear();
+    return;
+  }
+  sendBatch(GL_TRIANGLES, r.triangles);
+  sendBatch(GL_LINES, r.lines);
 }
 
 void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
   if (count == 0) return;
   Context& c = context();
   Renderer& r = c.renderer;
-  const BatchState now = stateNow(mode);
-  if (!r.batch.empty() && !(now == r.batchState)) vglSendQueued();
+  BatchState now = stateNow();
+  const bool clipping = c.fixed.clipPlane0;
+  const bool queued = !r.triangles.empty() || !r.lines.empty();
+  // Unclipped vertices do without the plane, so they take the batch's.
+  if (!clipping && queued) now.clipPlane = r.batchState.clipPlane;
+  if (queued && !(now == r.batchState)) vglSendQueued();
   r.batchState = now;
+  std::vector<BatchVertex>& batch = mode == GL_LINES ? r.lines : r.triangles;
   const Matrix& m = c.fixed.modelview.back();
   const bool lit = c.fixed.lighting;
   const std::array<float, 9> n = lit ? normalMatrix(m) : std::array<float, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -263,8 +284,50 @@ void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
     eye.texCoord[1] = v.texCoord[1];
     std::copy(colour.begin(), colour.end(), out.colour);
     out.textured = textured;
-    r.batch.push_back(out);
+    out.clipped = clipping ? 1.0f : 0.0f;
+    batch.push_back(out);
   }
+}
+
+void drawResident(ListRun& run) {
+  vglSendQueued();
+  Context& c = context();
+  Renderer& r = c.renderer;
+  if (!r.ready) return reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
+  const std::vector<Vertex>& vertices = run.mesh.vertices;
+  if (run.buffer == 0) {
+    glGenBuffers(1, &run.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+  }
+  const Matrix& m = c.fixed.modelview.back();
+  const bool lit = c.fixed.lighting;
+  setMatrix4(kModelView, m.data());
+  if (lit) setMatrix3(kNormalMatrix, normalMatrix(m).data());
+  setStateUniforms(stateNow());
+  glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
+  const GLsizei stride = sizeof(Vertex);
+  auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, normal)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, texCoord)));
+  // What the batch's vertices carry each is one value for the whole run.
+  for (GLuint a = 3; a < 6; ++a) glDisableVertexAttribArray(a);
+  glVertexAttrib4fv(3, (lit ? c.fixed.materialDiffuse : c.current.color).data());
+  glVertexAttrib1f(4, c.fixed.texturing ? 1.0f : 0.0f);
+  glVertexAttrib1f(5, c.fixed.clipPlane0 ? 1.0f : 0.0f);
+  glDrawArrays(run.mesh.mode, 0, static_cast<GLsizei>(vertices.size()));
+  for (GLuint a = 3; a < 6; ++a) glEnableVertexAttribArray(a);
+  r.attributesPointed = false;
+}
+
+void forgetResident(DisplayList& list) {
+  for (ListRun& run : list.runs)
+    if (run.buffer != 0) {
+      if (context().renderer.ready) glDeleteBuffers(1, &run.buffer);
+      run.buffer = 0;
+    }
 }
 
 void queueMesh(const Mesh& mesh) { queueVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }

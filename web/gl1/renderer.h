@@ -20,23 +20,24 @@ struct Mesh {
 };
 
 // A queued vertex, in eye coordinates, with what it takes from the state it was given in: the
-// diffuse material under lighting or else the colour, and whether texturing was on. Carried by
-// each vertex, these need not keep draws apart.
+// diffuse material under lighting or else the colour, whether texturing was on, and whether the
+// clip plane was. Carried by each vertex, these need not keep draws apart.
 struct BatchVertex {
   Vertex eye;
   float colour[4];
   float textured;
+  float clipped;
 };
 
-// Everything else but the modelview matrix that a draw depends on; draws in equal states join
-// one batch. Values that do not count in a state (the light while lighting is off) stay zero, so
-// that they do not keep draws apart.
+// Everything else but the modelview matrix and the primitive kind that a draw depends on; draws
+// in equal states join one batch of their kind. Values that do not count in a state (the light
+// while lighting is off, the clip plane while clipping is off) do not keep draws apart.
 struct BatchState {
-  GLenum mode = 0;
-  bool lighting = false, light0 = false, normalize = false, fog = false, clipping = false;
+  bool lighting = false, light0 = false, normalize = false, fog = false;
   std::array<float, 4> lightEye{}, lightDiffuse{};
   float fogStart = 0, fogEnd = 0;
-  std::array<float, 4> fogColor{}, clipPlane{};
+  std::array<float, 4> fogColor{};
+  std::array<float, 4> clipPlane{};  // the plane of the batch's clipped vertices
   std::array<float, 16> projection{};
 
   bool operator==(const BatchState&) const = default;
@@ -44,7 +45,7 @@ struct BatchState {
 
 enum Uniform {
   kModelView, kProjection, kNormalMatrix, kLighting, kLight0, kNormalize, kLightEye, kLightDiffuse,
-  kClipPlane, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kClipping, kUniformCount
+  kClipPlane, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kUniformCount
 };
 
 // What a uniform was last set to, so that a draw sends only what changed.
@@ -60,8 +61,11 @@ struct Renderer {
   std::array<UniformCache, kUniformCount> uniforms;
   GLuint streamBuffer = 0;
   bool attributesPointed = false;  // the vertex attributes point into streamBuffer
+  // The queued vertices in one state, in two batches by primitive kind: triangles, then lines.
+  // The two are sent together, triangles first: where a line and a face meet at equal depth the
+  // face may win where GL's order would have let the line win.
   BatchState batchState;
-  std::vector<BatchVertex> batch;
+  std::vector<BatchVertex> triangles, lines;
   // The texture bound in the real GL, once the layer has bound one: binding it again changes
   // nothing and sends nothing.
   bool textureKnown = false;

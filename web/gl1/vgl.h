@@ -40,12 +40,14 @@
 //
 // When draws merge. Vertices are transformed to eye coordinates as they are queued
 // (queueVertices, context.h) and carry the diffuse material (under lighting) or the colour, and
-// whether texturing is on; they are gathered into one batch for as long as everything else a
-// draw depends on stays equal: the primitive kind (triangles or lines), the projection, the
-// switches but texturing, and those values that count while their switch is on (the light under
-// lighting, fog, the clip plane). A change of any of them, another texture bound, the depth test
-// or culling switched, and clearing, reading or showing the picture send the batch first as one
-// draw. Elements in different materials, textured floor between them, join one draw.
+// whether texturing and the clip plane are on; they are gathered into two batches, triangles and
+// lines, for as long as everything else a draw depends on stays equal: the projection, the
+// switches but texturing and clipping, and those values that count while their switch is on (the
+// light under lighting, fog, the plane of clipped vertices). A change of any of them, another
+// texture bound, the depth test or culling switched, and clearing, reading or showing the
+// picture send the batches first, triangles then lines, as one draw each. Elements in different
+// materials, textured floor between them, join one draw, and wire domes and solid rings (lines
+// and triangles, clipped and not) join one draw of each kind.
 //
 // Misuse: popping an empty stack, pushing a full one, glEnd without glBegin, list calls out of
 // order, a call that a display list being compiled would have to record (matrices, switches,
