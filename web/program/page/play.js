@@ -34,7 +34,7 @@ function showMessage(text) {
 
 function freshCanvas() {
   const old = document.getElementById('canvas');
-  const canvas = document.createElement('canvas');
+  const canvas = old.cloneNode(false);  // with the old one's names for screen readers
   canvas.id = 'canvas';
   canvas.width = canvas.height = 500;
   canvas.tabIndex = 0;
