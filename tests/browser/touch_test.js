@@ -196,3 +196,20 @@ test('holding forward walks as far as holding i, and walking and turning go toge
   assert.ok(Math.hypot(after.x - before.x, after.y - before.y) >= steps / 2, 'walked while turning');
   await both.close();
 });
+
+test('each of the other controls raises its key once, by touch or by Enter, and End ends the game', async () => {
+  const page = await quietPhonePage();
+  await recordKeys(page);
+  const cases = [['Map view', 'm'], ['Fog', 'f'], ['Textures', 't']];
+  for (const [name, key] of cases) {
+    await holdControls(page, [name], 50);
+    // The same control from the keyboard: focused, then Enter.
+    await page.evaluate((label) => document.querySelector(`#touch-controls button[aria-label="${label}"]`).focus(), name);
+    await page.keyboard.press('Enter');
+    const downs = await page.evaluate((k) => window.keysSeen.filter((e) => e.type === 'keydown' && e.key === k).length, key);
+    assert.strictEqual(downs, 2, `${name}: one ${key} for the touch and one for Enter`);
+  }
+  await holdControls(page, ['End the game'], 50);
+  await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
+  await page.close();
+});
