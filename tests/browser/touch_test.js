@@ -197,7 +197,7 @@ test('holding forward walks as far as holding i, and walking and turning go toge
   await both.close();
 });
 
-test('each of the other controls raises its key once, by touch or by Enter, and End ends the game', async () => {
+test('each of the other controls raises its key once, by touch or by Enter; full screen comes and goes; End ends the game', async () => {
   const page = await quietPhonePage();
   await recordKeys(page);
   const cases = [['Map view', 'm'], ['Fog', 'f'], ['Textures', 't']];
@@ -209,6 +209,11 @@ test('each of the other controls raises its key once, by touch or by Enter, and 
     const downs = await page.evaluate((k) => window.keysSeen.filter((e) => e.type === 'keydown' && e.key === k).length, key);
     assert.strictEqual(downs, 2, `${name}: one ${key} for the touch and one for Enter`);
   }
+  // Full screen shows the stage alone, and the same control leaves it.
+  await holdControls(page, ['Full screen'], 50);
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), { timeout: 10000 });
+  await holdControls(page, ['Leave full screen'], 50);
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
   await holdControls(page, ['End the game'], 50);
   await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
   await page.close();

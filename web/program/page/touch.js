@@ -75,6 +75,7 @@ const vellomarTouch = (() => {
     button.setAttribute('aria-label', control.name);
     button.setAttribute('aria-keyshortcuts', control.key);
     button.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0) return;  // a mouse's other buttons
       // No focus moves, no text is selected and no mouse events follow: the press is the key's.
       event.preventDefault();
       button.setPointerCapture(event.pointerId);
