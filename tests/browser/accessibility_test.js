@@ -31,7 +31,8 @@ async function seriousViolations(page) {
     .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-// Each state of the page a player meets, and how to reach it from a fresh page.
+// Each state of the page a player meets, and how to reach it from a fresh page; a new part of
+// the page (a maze editor) joins this table.
 const states = [
   { name: 'the page', screen: screens.desktop, reach: async () => {} },
   { name: 'the end screen', screen: screens.desktop, reach: async (page) => {
