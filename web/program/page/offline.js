@@ -21,7 +21,8 @@
     if (registration.waiting && !played) registration.waiting.postMessage('take-over-if-alone');
   }
 
-  window.addEventListener('load', () => {
+  // Once the game has started: keeping the files must not slow the first start down.
+  Promise.resolve(window.vellomarReady).finally(() => {
     navigator.serviceWorker.register('sw.js').then((registration) => {
       registration.addEventListener('updatefound', () => {
         const worker = registration.installing;
