@@ -153,7 +153,8 @@ build_web_page() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
-# puppeteer-core for the browser tests, from npm into build/browser-node/ by the lock file in
+# puppeteer-core (driving Chromium) and axe-core (the accessibility checks) for the browser tests,
+# from npm into build/browser-node/ by the lock file in
 # tests/browser/ (again only when the lock file changes).
 ensure_browser_node_modules() {
   local dir="$VELLOMAR_ROOT/build/browser-node" lock="$VELLOMAR_ROOT/tests/browser/package-lock.json"

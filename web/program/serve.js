@@ -8,6 +8,7 @@ const path = require('path');
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.wav': 'audio/wav', '.png': 'image/png', '.txt': 'text/plain',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function answer(response, status, text) {

@@ -34,7 +34,7 @@ function showMessage(text) {
 
 function freshCanvas() {
   const old = document.getElementById('canvas');
-  const canvas = document.createElement('canvas');
+  const canvas = old.cloneNode(false);  // with the old one's names for screen readers
   canvas.id = 'canvas';
   canvas.width = canvas.height = 500;
   canvas.tabIndex = 0;
@@ -139,7 +139,7 @@ function startGame(mazeBytes, clearMessage = true, replay = null) {
   // The game's calls work once it has started (module.started); tests wait for that.
   window.vellomarGame = module;
   window.vellomarReady = createVellomar(module).then(
-    () => { page.loading.hidden = true; module.started = true; module.startedAt = performance.now(); canvas.focus(); return module; },
+    () => { page.loading.hidden = true; module.started = true; module.startedAt = performance.now(); canvas.focus({ focusVisible: false }); return module; },
     () => { page.loading.hidden = true; return module; });
   return window.vellomarReady;
 }
