@@ -158,8 +158,8 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
   const steps = [text()];
   assert.strictEqual((await editorBytes(page)).toString('latin1'), steps[0]);
 
-  // An orb clicked in; a wall line dragged; a rectangle of freezers; a teleporter pair; the
-  // brush dragged through floor (every cell it passes).
+  // An orb clicked in; a wall line dragged; a rectangle of freezers; two teleporters that lead
+  // nowhere; the brush dragged through floor (every cell it passes).
   await key(page, 'o');
   await drag(page, [1, 1], [1, 1]);
   grid[1][1] = 'O';
@@ -177,10 +177,10 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
   await key(page, 'b');
   await key(page, '1');
   await drag(page, [5, 1], [5, 1]);
-  await key(page, '2');
+  await key(page, '3');
   await drag(page, [1, 7], [1, 7]);
   grid[5][1] = '1';
-  grid[1][7] = '2';
+  grid[1][7] = '3';
   steps.push(text());
   await key(page, '.');
   await drag(page, [2, 3], [4, 3]);
@@ -188,13 +188,17 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
   steps.push(text());
   assert.strictEqual((await editorBytes(page)).toString('latin1'), steps[steps.length - 1]);
 
-  // The findings on the page are native mazecheck's for these bytes.
+  // The findings on the page are native mazecheck's for these bytes; a click on one goes there.
   const listed = await page.$$eval('#editor-findings li', (items) => items.map((item) => item.textContent));
   const native = JSON.parse(nativeCheck(await editorBytes(page), false));
   assert.deepStrictEqual(listed, native.findings.map((f) => `${f.line}:${f.column}: ${f.severity}: ${f.message}`));
+  assert.deepStrictEqual(listed, ["2:8: warning: teleporter '3' leads nowhere: there is no '4'",
+                                  "6:2: warning: teleporter '1' leads nowhere: there is no '2'"]);
+  await page.click('#editor-findings li:nth-child(2)');
+  assert.deepStrictEqual(await page.evaluate(() => mazeEditor.highlighted()), { row: 5, col: 1 });
 
-  // Undo walks back through every step, redo forward again, byte for byte (the teleporter pair
-  // was two clicks, two edits).
+  // Undo walks back through every step, redo forward again, byte for byte (the two teleporters
+  // were two clicks, two edits).
   const expectedBack = [steps[4], null, steps[3], steps[2], steps[1], steps[0]];
   for (const expected of expectedBack) {
     await key(page, 'z', 'Control');

@@ -334,5 +334,6 @@ const mazeEditor = (() => {
     timings,
     checkPending: () => checkQueued,
     pointAt: (row, col) => view.pointAt(row, col),
+    highlighted: () => view.highlight,
   };
 })();
