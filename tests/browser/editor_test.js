@@ -63,7 +63,9 @@ async function openPage(address = '') {
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
   await page.goto(baseUrl + address);
-  await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
+  // The game has started, or the editor has taken the page (it was open when the page was left).
+  await page.waitForFunction(() => (window.vellomarGame && window.vellomarGame.started) || document.body.classList.contains('editing'),
+                             { timeout: 30000 });
   return page;
 }
 
@@ -75,7 +77,8 @@ async function openEditor(page) {
 
 // Waits until the editor has checked its latest edit.
 async function settled(page) {
-  await page.waitForFunction(() => mazeEditor.report() && !mazeEditor.checkPending(), { timeout: 30000 });
+  await page.waitForFunction(() => typeof mazeEditor !== 'undefined' && mazeEditor.report() && !mazeEditor.checkPending(),
+                             { timeout: 30000 });
 }
 
 const editorBytes = async (page) => Buffer.from(await page.evaluate(() => Array.from(mazeEditor.bytes())));
@@ -220,7 +223,7 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
 
   // A reload keeps the grid, and the editor open.
   await page.reload();
-  await page.waitForFunction(() => typeof mazeEditor !== 'undefined' && mazeEditor.report() && !mazeEditor.checkPending(), { timeout: 30000 });
+  await settled(page);
   assert.strictEqual((await editorBytes(page)).toString('latin1'), steps[5]);
 
   // Play plays it: the player stands on the 'X' cell (3, 4); Esc comes back to the same grid.
@@ -313,7 +316,21 @@ test('a link carries the maze\'s bytes; a link or file that holds no maze gets o
   await settled(editor);
   assert.deepStrictEqual(await editorBytes(editor), binary);
   assert.deepStrictEqual(await editor.evaluate(() => mazeEditor.report()), JSON.parse(nativeCheck(binary, false)));
+
+  // A grid kept in the browser's storage is read like a file: one that the grid cannot hold
+  // gets its line, and the editor opens on the maze being played.
   await editor.close();
+  const stored = await context.newPage();
+  await stored.evaluateOnNewDocument(() => {
+    localStorage.setItem('vellomar.editor.maze', '#'.repeat(10000));
+    localStorage.setItem('vellomar.editor.open', '1');
+  });
+  await stored.goto(baseUrl);
+  await settled(stored);
+  assert.strictEqual(await stored.$eval('#editor-message', (e) => e.textContent),
+    'The maze kept in the browser could not be opened: line 1 has 10000 cells: a maze line has at most 500, and so has the editor.');
+  assert.deepStrictEqual(await editorBytes(stored), fs.readFileSync(path.join(root, 'data/maze.txt')));
+  await stored.close();
 });
 
 test('a 500 by 500 grid is re-checked soon after each edit', async () => {

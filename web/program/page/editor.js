@@ -78,9 +78,9 @@ const mazeEditor = (() => {
   }
 
   function endEdit() {
-    if (before && before.lines.some((line, i) => line !== maze.lines[i]) || before && before.lines.length !== maze.lines.length) {
-      edits.record(before);
-    }
+    const changed = before &&
+      (before.lines.length !== maze.lines.length || before.lines.some((line, i) => line !== maze.lines[i]));
+    if (changed) edits.record(before);
     before = null;
   }
 
@@ -257,11 +257,13 @@ const mazeEditor = (() => {
 
   // ---- Opening and closing the editor ----
   function open(bytes = null) {
+    // The game being loaded still gives its maze (the shipped one, if it is): wait for it.
+    const game = window.vellomarReady;
     stopGame();
     document.body.classList.add('editing');
     root.hidden = false;
     try { localStorage.setItem(kStoredOpen, '1'); } catch (error) { /* not kept */ }
-    return mazeTools.load().then((loaded) => {
+    return Promise.all([mazeTools.load(), game]).then(([loaded]) => {
       if (!tools) start(loaded);
       if (bytes) openBytes(bytes, 'The maze');
       $('editor-canvas').focus();

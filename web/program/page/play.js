@@ -149,7 +149,14 @@ function startGame(mazeBytes, clearMessage = true, replay = null, onEnd = null) 
   // The game's calls work once it has started (module.started); tests wait for that.
   window.vellomarGame = module;
   window.vellomarReady = createVellomar(module).then(
-    () => { page.loading.hidden = true; module.started = true; module.startedAt = performance.now(); canvas.focus(); return module; },
+    () => {
+      // A game stopped while it was loading (another started, or the maze editor opened) stops now.
+      if (module !== current) {
+        try { module._vellomarStop(); } catch (e) { /* ended */ }
+        return module;
+      }
+      page.loading.hidden = true; module.started = true; module.startedAt = performance.now(); canvas.focus(); return module;
+    },
     () => { page.loading.hidden = true; return module; });
   return window.vellomarReady;
 }
