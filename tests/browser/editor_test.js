@@ -140,7 +140,8 @@ test('the editor checks with native mazecheck\'s findings and generates native m
 
   const generated = [[25, '1', 'labyrinth'], [500, '1', 'labyrinth'], [101, '7', 'walls'], [40, '2', 'hall'],
     [333, '12345678901234', 'orbs'], [40, '5', 'freezers'], [60, '3', 'teleporters'],
-    [24, '1', 'labyrinth'], [501, '1', 'hall'], [30, '-1', 'hall'], [30, '1x', 'hall'], [30, '1', 'caves']];
+    [24, '1', 'labyrinth'], [501, '1', 'hall'], [2 ** 32 + 30, '1', 'hall'], [30, '-1', 'hall'], [30, '1x', 'hall'],
+    [30, '1', 'caves']];
   for (const [size, seedText, kind] of generated) {
     const inPage = await page.evaluate((s, d, k) => {
       const maze = tools.generate(s, d, k);

@@ -1,12 +1,11 @@
 // Make a maze: the page's maze editor. The grid is a maze file's text (maze-text.js), painted
 // with the cells of the game's own table and checked after every edit by mazecheck's own
 // checker (maze-tools.js); Play starts the game on it and Esc comes back; Download, Open and
-// Copy link keep and pass it on; the browser's storage keeps it across a reload.
+// Copy link keep and pass it on; the browser's storage keeps it across a reload
+// (editor-storage.js).
 'use strict';
 
 const mazeEditor = (() => {
-  const kStoredMaze = 'vellomar.editor.maze';
-  const kStoredOpen = 'vellomar.editor.open';
   const kFindingsListed = 300;
   const root = document.getElementById('editor');
   const $ = (id) => document.getElementById(id);
@@ -147,31 +146,17 @@ const mazeEditor = (() => {
   }
 
   // ---- Storage ----
-  function latin1(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return text;
-  }
-
   function store() {
     clearTimeout(storeTimer);
-    try {
-      localStorage.setItem(kStoredMaze, latin1(maze.toBytes()));
-    } catch (error) {
+    if (!editorStorage.saveMaze(maze.toBytes())) {
       say('The browser would not keep the maze (its storage is full or switched off): download it to keep it.');
     }
   }
 
-  // The stored maze, or null; a stored grid may hold anything, so it is read like a file.
   function storedMaze() {
-    let text;
-    try { text = localStorage.getItem(kStoredMaze); } catch (error) { return null; }
-    if (text === null) return null;
-    const bytes = new Uint8Array(Math.min(text.length, kMostMazeFileBytes + 1));
-    for (let i = 0; i < bytes.length; ++i) bytes[i] = text.charCodeAt(i) & 255;
-    const opened = MazeText.fromBytes(bytes);
-    if (opened.error) say(`The maze kept in the browser could not be opened: ${opened.error}.`);
-    return opened.maze || null;
+    const stored = editorStorage.loadMaze();
+    if (stored && stored.error) say(`The maze kept in the browser could not be opened: ${stored.error}.`);
+    return stored && stored.maze || null;
   }
 
   // ---- Where a maze comes from ----
@@ -262,7 +247,7 @@ const mazeEditor = (() => {
     stopGame();
     document.body.classList.add('editing');
     root.hidden = false;
-    try { localStorage.setItem(kStoredOpen, '1'); } catch (error) { /* not kept */ }
+    editorStorage.setOpen(true);
     return Promise.all([mazeTools.load(), game]).then(([loaded]) => {
       if (!tools) start(loaded);
       if (bytes) openBytes(bytes, 'The maze');
@@ -274,7 +259,7 @@ const mazeEditor = (() => {
     store();
     document.body.classList.remove('editing');
     root.hidden = true;
-    try { localStorage.removeItem(kStoredOpen); } catch (error) { /* not kept */ }
+    editorStorage.setOpen(false);
     if (restartGame) startGame(lastMaze);
   }
 
@@ -325,9 +310,7 @@ const mazeEditor = (() => {
   $('make-maze').addEventListener('click', () => open());
   window.addEventListener('pagehide', () => { if (tools) store(); });
 
-  let wasOpen = false;
-  try { wasOpen = localStorage.getItem(kStoredOpen) === '1'; } catch (error) { /* no storage */ }
-  if (wasOpen && !mazeLink.inAddress()) open();
+  if (editorStorage.wasOpen() && !mazeLink.inAddress()) open();
 
   return {
     open,

@@ -23,6 +23,8 @@ const mazeTools = (() => {
       check(bytes, reduced = false) { return JSON.parse(this.checkJson(bytes, reduced)); },
       // mazegen SIZE SEED KIND's bytes, or null for arguments mazegen refuses.
       generate(size, seed, kind) {
+        // A size the module's int would wrap round into range is no size mazegen takes.
+        if (!Number.isInteger(size) || size < 0 || size > 1000) return null;
         const strings = [String(seed), String(kind)].map((s) => {
           const encoded = new TextEncoder().encode(s + '\0');
           const at = module._malloc(encoded.length);
