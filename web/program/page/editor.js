@@ -18,6 +18,8 @@ const mazeEditor = (() => {
   let paintByte = 46;
   let report = null;
   let checkQueued = false;
+  let checkedAt = -Infinity;  // when the last check ended
+  const kFrameMs = 16;
   let editedAt = null;  // when the edit not yet checked was made
   let storeTimer = null;
   let before = null;  // the maze before the edit under way
@@ -100,11 +102,16 @@ const mazeEditor = (() => {
     edited();
   }
 
+  // An edit is checked at once; while edits come faster than a frame (a brush dragged), the
+  // check waits for the frame's end and takes them all.
   function edited() {
     if (editedAt === null) editedAt = performance.now();
-    if (!checkQueued) {
+    const sinceCheck = performance.now() - checkedAt;
+    if (!checkQueued && sinceCheck >= kFrameMs) {
+      check();
+    } else if (!checkQueued) {
       checkQueued = true;
-      setTimeout(check, 0);
+      setTimeout(check, kFrameMs - sinceCheck);
     }
     clearTimeout(storeTimer);
     storeTimer = setTimeout(store, 300);
@@ -119,7 +126,8 @@ const mazeEditor = (() => {
     view.findings = report.findings;
     view.redraw();
     listFindings();
-    timings.latencyMs = performance.now() - (editedAt === null ? started : editedAt);
+    checkedAt = performance.now();
+    timings.latencyMs = checkedAt - (editedAt === null ? started : editedAt);
     editedAt = null;
   }
 
