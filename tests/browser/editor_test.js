@@ -304,19 +304,26 @@ test('a link carries the maze\'s bytes; a link or file that holds no maze gets o
     ['wide.txt', Buffer.from('#'.repeat(10000) + '\n'), /^wide\.txt: line 1 has 10000 cells: a maze line has at most 500, and so has the editor\.$/],
     ['long.txt', Buffer.from('#\n'.repeat(501) + '#\n'), /^long\.txt: line 501: a maze has at most 500 lines, and so has the editor\.$/],
     ['huge.txt', Buffer.alloc(3 << 20, 46), /^huge\.txt: the file is larger than 1 MiB, more than a maze can be\.$/],
+    ['breaks.txt', Buffer.alloc(1 << 20, 10), /^breaks\.txt: line 501: a maze has at most 500 lines, and so has the editor\.$/],
   ];
   for (const [name, bytes, line] of files) {
     fs.writeFileSync(path.join(scratch, name), bytes);
     await (await editor.$('#editor-open')).uploadFile(path.join(scratch, name));
-    await editor.waitForFunction(() => !document.getElementById('editor-message').hidden, { timeout: 10000 });
+    await editor.waitForFunction((file) => document.getElementById('editor-message').textContent.startsWith(`${file}:`),
+                                 { timeout: 10000 }, name);
     assert.match(await editor.$eval('#editor-message', (e) => e.textContent), line);
   }
+  // Opened byte for byte: binary bytes, and the empty line the game takes after the 500th.
   fs.writeFileSync(path.join(scratch, 'binary.txt'), binary);
-  await (await editor.$('#editor-open')).uploadFile(path.join(scratch, 'binary.txt'));
-  await editor.waitForFunction(() => document.getElementById('editor-message').hidden, { timeout: 10000 });
-  await settled(editor);
-  assert.deepStrictEqual(await editorBytes(editor), binary);
-  assert.deepStrictEqual(await editor.evaluate(() => mazeEditor.report()), JSON.parse(nativeCheck(binary, false)));
+  for (const file of [path.join(scratch, 'binary.txt'), path.join(root, 'fuzz/corpus/maze/empty-line-after-500')]) {
+    const bytes = fs.readFileSync(file);
+    await (await editor.$('#editor-open')).uploadFile(file);
+    await editor.waitForFunction((length) => mazeEditor.bytes().length === length, { timeout: 10000 }, bytes.length);
+    await settled(editor);
+    assert.ok(await editor.$eval('#editor-message', (e) => e.hidden));
+    assert.deepStrictEqual(await editorBytes(editor), bytes, file);
+    assert.deepStrictEqual(await editor.evaluate(() => mazeEditor.report()), JSON.parse(nativeCheck(bytes, false)));
+  }
 
   // A grid kept in the browser's storage is read like a file: one that the grid cannot hold
   // gets its line, and the editor opens on the maze being played.

@@ -20,8 +20,11 @@ class MazeText {
   static fromBytes(bytes) {
     if (bytes.length > kMostMazeFileBytes) return { error: 'the file is larger than 1 MiB, more than a maze can be' };
     const lines = [], ends = [];
+    const tooManyLines = { error: `line ${kMazeCells + 1}: a maze has at most ${kMazeCells} lines, and so has the editor` };
     let start = 0;
     while (start < bytes.length) {
+      // A megabyte of line breaks is a million lines: stop as soon as there are too many.
+      if (lines.length > kMazeCells) return tooManyLines;
       let lf = bytes.indexOf(10, start);
       if (lf < 0) lf = bytes.length;
       const cr = lf < bytes.length && lf > start && bytes[lf - 1] === 13;
@@ -31,9 +34,7 @@ class MazeText {
     }
     // The game takes one empty line after the last row (a file ending in a blank line).
     const extra = lines.length === kMazeCells + 1 && lines[kMazeCells].length === 0 && ends[kMazeCells] !== '';
-    if (lines.length > kMazeCells && !extra) {
-      return { error: `line ${kMazeCells + 1}: a maze has at most ${kMazeCells} lines, and so has the editor` };
-    }
+    if (lines.length > kMazeCells && !extra) return tooManyLines;
     const long = lines.findIndex((line) => line.length > kMazeCells);
     if (long >= 0) {
       return { error: `line ${long + 1} has ${lines[long].length} cells: a maze line has at most ${kMazeCells}, and so has the editor` };
