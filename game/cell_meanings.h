@@ -21,6 +21,24 @@ enum class CellKind : unsigned char {
   Freezer,
 };
 
+// What a player calls each kind of cell: the names the page's maze editor shows.
+constexpr std::string_view cellKindName(CellKind kind) {
+  switch (kind) {
+    case CellKind::Nothing: return "nothing";
+    case CellKind::Void: return "void";
+    case CellKind::Wall: return "wall";
+    case CellKind::Floor: return "floor";
+    case CellKind::Teleporter: return "teleporter";
+    case CellKind::Door: return "door";
+    case CellKind::Bird: return "bird perch";
+    case CellKind::OrbOnPedestal: return "orb";
+    case CellKind::EmptyPedestal: return "empty pedestal";
+    case CellKind::Start: return "start";
+    case CellKind::Freezer: return "freezer";
+  }
+  return "nothing";
+}
+
 // Where a sending teleporter puts whoever runs into it.
 enum class Sends : unsigned char {
   Nowhere,

@@ -248,7 +248,7 @@ class Checker {
   // The undrawn cells joined to the world around the grid: what lies outside the maze.
   void findOutside() {
     outside_.assign(static_cast<std::size_t>(kMazeSize) * kMazeSize, 0);
-    std::vector<std::pair<int, int>> queue;
+    std::vector<std::pair<int, int>> queue = boxQueue();
     eachCell([&](int row, int col, char c) {
       const bool border = row == 0 || col == 0 || row == lastRow_ || col == lastCol_;
       if (border && !meaning(c).drawn()) mark(outside_, queue, row, col);
@@ -261,7 +261,7 @@ class Checker {
   // the player on at once; the workstation build's 'T' to any '.' of the random range.
   void reachByPlayer() {
     player_.assign(static_cast<std::size_t>(kMazeSize) * kMazeSize, 0);
-    std::vector<std::pair<int, int>> queue;
+    std::vector<std::pair<int, int>> queue = boxQueue();
     mark(player_, queue, start_.first, start_.second);
     bool randomTeleport = false;
     for (std::size_t next = 0; next < queue.size(); ++next) {
@@ -292,7 +292,7 @@ class Checker {
   // sending teleporter ahead carries them to its exit.
   void reachByOttos() {
     ottos_.assign(static_cast<std::size_t>(kMazeSize) * kMazeSize, 0);
-    std::vector<std::pair<int, int>> queue;
+    std::vector<std::pair<int, int>> queue = boxQueue();
     eachCell([&](int row, int col, char c) {
       if (meaning(c).landing && inRandomPlacementRange(row, col)) mark(ottos_, queue, row, col);
     });
@@ -312,6 +312,15 @@ class Checker {
   // Where a sending teleporter puts whoever runs into it: the first cell of its exit digit.
   bool teleportExit(char c, int& row, int& col) const {
     return meaning(c).sends == Sends::NextDigit && index_.firstCellWith(exitDigitOf(c), row, col);
+  }
+
+  // A queue for a flood over the cells in view, made large enough at once: a flood of a
+  // 500 by 500 maze reaches most of its cells, and growing step by step cost the editor's
+  // re-check after every edit a good part of its time.
+  std::vector<std::pair<int, int>> boxQueue() const {
+    std::vector<std::pair<int, int>> queue;
+    queue.reserve(static_cast<std::size_t>(lastRow_ + 1) * (lastCol_ + 1));
+    return queue;
   }
 
   void mark(std::vector<std::uint8_t>& set, std::vector<std::pair<int, int>>& queue, int row, int col) {

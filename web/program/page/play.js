@@ -59,6 +59,10 @@ function gameEnded(module, status, printed) {
     window.vellomarReplayEnded = { status, printed: printed.slice() };
     return;
   }
+  if (module.onEnd) {
+    module.onEnd(status, printed);  // the maze editor's Play takes the page back
+    return;
+  }
   if (status === 1) {
     // The game's own line, as it prints it.
     const line = printed.length ? printed[printed.length - 1] : 'The game could not start.';
@@ -104,12 +108,17 @@ function showKey(code) {
   showKey.timer = setTimeout(() => { page.keysShown.hidden = true; }, 400);
 }
 
-// replay: {mode: 'play' or 'time', name, bytes} to show or time a recording instead of playing.
-function startGame(mazeBytes, clearMessage = true, replay = null) {
+function stopGame() {
   if (current) {
     try { current._vellomarStop(); } catch (e) { /* ended */ }
     current = null;
   }
+}
+
+// replay: {mode: 'play' or 'time', name, bytes} to show or time a recording instead of playing.
+// onEnd(status, printed), when given, is called when the game ends instead of the end screen.
+function startGame(mazeBytes, clearMessage = true, replay = null, onEnd = null) {
+  stopGame();
   if (clearMessage) showMessage('');
   page.end.hidden = true;
   page.timing.hidden = true;
@@ -124,6 +133,7 @@ function startGame(mazeBytes, clearMessage = true, replay = null) {
     printErr: (line) => console.warn(line),
     arguments: replay ? [replay.mode, replay.name] : [],
     replayMode: replay ? replay.mode : null,
+    onEnd,
     showKey,
     preRun: [(m) => {
       if (mazeBytes) m.FS.writeFile('/maze.txt', mazeBytes);
@@ -139,7 +149,14 @@ function startGame(mazeBytes, clearMessage = true, replay = null) {
   // The game's calls work once it has started (module.started); tests wait for that.
   window.vellomarGame = module;
   window.vellomarReady = createVellomar(module).then(
-    () => { page.loading.hidden = true; module.started = true; module.startedAt = performance.now(); canvas.focus({ focusVisible: false }); return module; },
+    () => {
+      // A game stopped while it was loading (another started, or the maze editor opened) stops now.
+      if (module !== current) {
+        try { module._vellomarStop(); } catch (e) { /* ended */ }
+        return module;
+      }
+      page.loading.hidden = true; module.started = true; module.startedAt = performance.now(); canvas.focus({ focusVisible: false }); return module;
+    },
     () => { page.loading.hidden = true; return module; });
   return window.vellomarReady;
 }
@@ -148,10 +165,13 @@ function startGame(mazeBytes, clearMessage = true, replay = null) {
 // little over that is loaded, whatever the file's size.
 function playMazeFile(file) {
   if (!file) return;
-  file.slice(0, (1 << 20) + 1).arrayBuffer().then((bytes) => {
-    lastMaze = new Uint8Array(bytes);
-    startGame(lastMaze);
-  });
+  file.slice(0, (1 << 20) + 1).arrayBuffer().then((bytes) => playMaze(new Uint8Array(bytes)));
+}
+
+// Plays the player's maze; a maze the game refuses gives way to the shipped one.
+function playMaze(bytes) {
+  lastMaze = bytes;
+  return startGame(lastMaze);
 }
 
 document.getElementById('maze-file').addEventListener('change', (event) => {
@@ -209,4 +229,5 @@ window.addEventListener('error', (event) => {
   if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
 });
 
-startGame(null);
+// A maze link in the address plays its own maze (linked-maze.js).
+if (!mazeLink.inAddress()) startGame(null);
