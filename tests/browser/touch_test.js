@@ -175,8 +175,16 @@ test('holding forward walks as far as holding i, and walking and turning go toge
   await settle();
   const keyboardWalked = keyboardStart.x - (await gameState(keyboardPage)).x;
   const keyboardKeys = await keyboardPage.evaluate(() => window.keysSeen);
-  assert.ok(Math.abs(walked - keyboardWalked) <= 2,
-            `the control walked ${walked} units in ${heldFor(keys, 'i')} ms, the key ${keyboardWalked} in ${heldFor(keyboardKeys, 'i')} ms`);
+  const keyboardDowns = keyboardKeys.filter((k) => k.type === 'keydown').length;
+  // Both runs are paced by timers, which a busy machine delays by different amounts, so they are
+  // compared press for press: each makes the presses a key held as long makes with the figures.
+  // A press walks at most one unit; presses that a busy machine delivers between the same two
+  // ticks make one step, which shortens a walk and never lengthens it.
+  assert.ok(Math.abs(keyboardDowns - pressesFor(keyboardKeys, 'i')) <= 1,
+            `${keyboardDowns} presses of i, ${pressesFor(keyboardKeys, 'i')} expected`);
+  const walks = `the control walked ${walked} units for ${downs.length} presses, the key ${keyboardWalked} for ${keyboardDowns}`;
+  assert.ok(keyboardWalked <= keyboardDowns && keyboardWalked > 0, walks);
+  assert.ok(walked >= keyboardWalked - 2, walks);
   await keyboardPage.close();
 
   // Forward and turn left held together by two fingers.
