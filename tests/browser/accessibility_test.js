@@ -31,8 +31,8 @@ async function seriousViolations(page) {
     .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-// Each state of the page a player meets, and how to reach it from a fresh page; a new part of
-// the page (a maze editor) joins this table.
+// Each state of the page a player meets, how to reach it from a fresh page and, where the page
+// would come back to it, how to leave it; a new part of the page joins this table.
 const states = [
   { name: 'the page', screen: screens.desktop, reach: async () => {} },
   { name: 'the end screen', screen: screens.desktop, reach: async (page) => {
@@ -40,6 +40,13 @@ const states = [
     await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
   } },
   { name: 'the page on a phone', screen: screens.phone, reach: async () => {} },
+  { name: 'the maze editor', screen: screens.desktop, reach: async (page) => {
+    await page.click('#make-maze');
+    await page.waitForFunction(() => typeof mazeEditor !== 'undefined' && mazeEditor.report() && !mazeEditor.checkPending(),
+                               { timeout: 30000 });
+  },
+  // The editor reopens by itself in a page of the same browser until it is closed.
+  leave: (page) => page.click('#editor-close') },
 ];
 
 test('axe-core finds no serious or critical fault in any state of the page', async () => {
@@ -47,6 +54,7 @@ test('axe-core finds no serious or critical fault in any state of the page', asy
     const page = await openOn(browser, baseUrl, state.screen);
     await state.reach(page);
     assert.deepStrictEqual(await seriousViolations(page), [], state.name);
+    if (state.leave) await state.leave(page);
     await page.close();
   }
 });
