@@ -1,4 +1,4 @@
-// What the tests of the page on phones, offline and for accessibility share: the page's folder
+// What the page's browser tests share: the page's folder
 // served on 127.0.0.1, Debian's Chromium started headless (WebGL on SwiftShader), the screens
 // the page is opened on, and the game's state line read back.
 'use strict';

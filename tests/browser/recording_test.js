@@ -8,7 +8,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { launchChromium } = require('./chromium_page.js');
 const { serve } = require('../../web/program/serve.js');
 
 const root = path.resolve(__dirname, '../..');
@@ -24,11 +24,7 @@ test.before(async () => {
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-recording-'));
   server = await serve(pageDir);
   baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-gpu-vsync'],
-  });
+  browser = await launchChromium();
 });
 
 test.after(async () => {
