@@ -78,6 +78,15 @@ void wholeFrame(benchmark::State& state, const std::string& name) {
   setFrameShortcuts({});
 }
 
+// The same frames drawn call by call instead of recorded into lists and sent once whole.
+void directFrame(benchmark::State& state, const std::string& name) {
+  FrameShortcuts shortcuts;
+  shortcuts.recordedFrame = false;
+  setFrameShortcuts(shortcuts);
+  laterFrame(state, name, {false, true, true});
+  setFrameShortcuts({});
+}
+
 // The merged alternative (models/element_batch.h), which changes pixels: its frames from the same
 // views, and how many pixels differ from the game's own frame and by how much (the largest
 // difference in any colour channel, of 255).
@@ -208,6 +217,11 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(128),
                 3);
+  for (const std::string& maze : mazes)
+    fastestOf(benchmark::RegisterBenchmark(("DirectFrame/" + maze + "/fp/fog:1/tex:1").c_str(), directFrame, maze)
+                  ->Unit(benchmark::kMillisecond)
+                  ->Iterations(128),
+              3);
   for (const std::string& maze : mazes)
     if (isDenseMaze(maze) || maze == "default")
       fastestOf(benchmark::RegisterBenchmark(("MergedFrame/" + maze + "/fp/fog:1/tex:1").c_str(), mergedFrame, maze)

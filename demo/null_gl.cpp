@@ -35,7 +35,11 @@ void glEnable(GLenum) {}
 void glEnableClientState(GLenum) {}
 void glEnd() {}
 void glEndList() { compilingOnly = false; }
+GLenum glClientWaitSync(GLsync, GLbitfield, GLuint64) { return GL_ALREADY_SIGNALED; }
+void glDeleteSync(GLsync) {}
+GLsync glFenceSync(GLenum, GLbitfield) { return nullptr; }  // no fences: nothing waits
 void glFinish() {}
+void glFlush() {}
 void glFogf(GLenum, GLfloat) {}
 void glFogfv(GLenum, const GLfloat*) {}
 void glFogi(GLenum, GLint) {}

@@ -28,11 +28,22 @@ FrameState::FrameState(bool building)
       buildView_(FrameView::everything()) {
   assert(!current && "frames do not nest");
   current = this;
+  // The build frame compiles the models' lists as it meets them, and the merged alternative
+  // sends arrays of its own; both are drawn directly.
+  if (shortcuts_.recordedFrame && !building && !shortcuts_.mergedElements && FrameRecording::available())
+    recording_.emplace();
 }
 
 FrameState::~FrameState() {
   run_.reset();
+  recording_.reset();
   current = nullptr;
+}
+
+void FrameState::send(void (*between)()) {
+  run_.reset();
+  if (recording_) recording_->play(between);
+  recording_.reset();
 }
 
 bool FrameState::buildViewShows(int row, int col) {

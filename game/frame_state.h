@@ -7,6 +7,7 @@
 #include "game/viewer.h"
 #include "game/visibility.h"
 #include "models/draw_run.h"
+#include "models/frame_recording.h"
 #include "models/frame_shortcuts.h"
 
 // The shortcuts the frames from the next one on take (tests, benchmarks).
@@ -40,6 +41,14 @@ class FrameState {
   void endRun() { run_.reset(); }
   bool inRun() const { return run_.has_value(); }
 
+  // After each cell drawn: where a recorded frame may close one list and open the next.
+  void cellDrawn() {
+    if (recording_) recording_->mayBreak();
+  }
+  // Sends what the frame recorded (nothing, if it drew directly), calling `between` between two
+  // of its lists; the last call of the frame before the buffers are swapped.
+  void send(void (*between)());
+
  private:
   bool buildViewShows(int row, int col);
 
@@ -50,6 +59,7 @@ class FrameState {
   FrameView buildView_;
   int buildViewModels_ = -1;  // how many models were loaded when buildView_ was made
   std::optional<DrawRun> run_;
+  std::optional<FrameRecording> recording_;  // while the frame is recorded
 };
 
 // The frame being drawn, or nullptr outside display (tests drawing single cells or elements).

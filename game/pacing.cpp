@@ -35,6 +35,18 @@ bool justTicked = false;  // no idle pass yet since the tick
 // How much sooner than the tick a wait ends, for the sleep's own lateness.
 constexpr auto kWakeEarly = std::chrono::microseconds(100);
 
+// The tick armed last, and the number its freeglut timer carries: a timer whose number is not
+// the latest was run early by runTickIfDue and passes.
+void (*armedTick)(int) = nullptr;
+int armedNumber = 0;
+bool inIdleFrame = false;
+
+void timerFired(int number) {
+  if (number != armedNumber) return;
+  tickArmed = false;
+  armedTick(1);
+}
+
 Clock::time_point lastFrameStart;
 std::array<Clock::duration, 5> recentFrames{};  // the last frames' durations, oldest overwritten
 size_t nextSlot = 0;
@@ -46,7 +58,9 @@ Clock::duration usualFrame() {
 }
 }  // namespace
 
-void noteTickArmed(int ms) {
+void armTickTimer(void (*tick)(int), int ms) {
+  armedTick = tick;
+  glutTimerFunc(static_cast<unsigned>(ms), timerFired, ++armedNumber);
   Clock::time_point now;
   tickDueMs = readGlutClock(now) + ms;
   tickInterval = Milliseconds(ms);
@@ -67,8 +81,19 @@ void idleFrame() {
       return;
     }
   }
+  inIdleFrame = true;
   display();
+  inIdleFrame = false;
   lastFrameStart = start;
   recentFrames[nextSlot] = Clock::now() - start;
   nextSlot = (nextSlot + 1) % recentFrames.size();
+}
+
+void runTickIfDue() {
+  if (!inIdleFrame || !tickArmed) return;
+  Clock::time_point now;
+  if (readGlutClock(now) < tickDueMs) return;
+  tickArmed = false;
+  ++armedNumber;  // freeglut's timer for this tick passes
+  armedTick(1);
 }

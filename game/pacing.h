@@ -6,10 +6,19 @@
 // the last few) will end before the next tick is due. Frames too slow for that are still drawn,
 // right after a tick, when none has begun for three tick intervals (so some 60 a second). Every
 // frame it draws is drawn in full.
+//
+// A recorded frame (models/frame_recording.h) has read all it shows before it is sent, and the
+// idle callback's frames run the armed tick while they are sent, once it falls due: a slow frame
+// then holds a tick back only while it is recorded and while its last pixels are filled.
 
 // The idle callback (registered by startGame): display(), unless the frame would hold back the
 // next tick.
 void idleFrame();
 
-// Called by update right after it has armed the next tick `ms` milliseconds ahead.
-void noteTickArmed(int ms);
+// Arms `tick` to be called (with 1) `ms` milliseconds from now by freeglut's timer, or sooner by
+// runTickIfDue; every tick arms the next.
+void armTickTimer(void (*tick)(int), int ms);
+
+// In a frame of the idle callback: runs the armed tick if it is due, as freeglut would at the
+// next pass of its loop, and lets freeglut's timer for it pass. Elsewhere, nothing.
+void runTickIfDue();

@@ -8,6 +8,7 @@
 
 #include "game/frame_state.h"
 #include "game/main.h"
+#include "game/pacing.h"
 #include "models/element_batch.h"
 
 namespace {
@@ -80,6 +81,7 @@ void wallPass(FrameState& frame) {
       } else {
         drawWall(row, col, textured ? 1 : 0);
       }
+      frame.cellDrawn();
     }
   frame.endRun();
 }
@@ -126,6 +128,7 @@ void cellPass(FrameState& frame) {
       if (floorRuns && meaning.kind == CellKind::Floor && !merged) {
         if (!frame.inRun()) frame.beginRun(texturesOn ? textureWall : 0);
         drawSpace(row, col, texturesOn ? 1 : 0);
+        frame.cellDrawn();
         continue;
       }
       if (merged && mergesElementsOf(meaning.kind)) {
@@ -138,6 +141,7 @@ void cellPass(FrameState& frame) {
       }
       frame.endRun();
       chooseWhatToDraw(c, row, col);
+      frame.cellDrawn();
     }
   frame.endRun();
   mergedCells.tiles.draw(texturesOn ? textureWall : 0);
@@ -412,5 +416,6 @@ void display() {
     drawCounters();
   }
   flags[kBuildPass] = 0;
+  frame.send(runTickIfDue);
   glutSwapBuffers();
 }

@@ -94,6 +94,6 @@ void startGame(int argc, char** argv, const GameStart& how) {
   glutDisplayFunc(display);
   // Frames are drawn continuously, but paced so that they never hold back a due tick.
   glutIdleFunc(how.idle ? how.idle : idleFrame);
-  glutTimerFunc(5, how.tick ? how.tick : update, 1);
+  armTick(how.tick ? how.tick : update);
   glutMainLoop();
 }

@@ -53,10 +53,7 @@ void runTick() {
   }
 }
 
-void armTick(void (*tick)(int)) {
-  glutTimerFunc(5, tick, 1);
-  noteTickArmed(5);
-}
+void armTick(void (*tick)(int)) { armTickTimer(tick, 5); }
 
 void update(int) {
   // The world starts with the first frame: until it is drawn, nothing is placed to move.

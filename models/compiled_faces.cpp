@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "models/frame_recording.h"
+
 namespace {
 // By model and style (its three switches as bits); the models live in loadModel's map until
 // forgetLoadedModels, which forgets these lists first.
@@ -28,6 +30,7 @@ void callCompiledFaces(const ModelGeometry& model, FaceStyle style,
       submit(model, style);
       return;
     }
+    const ListCompileBreak apart;
     glNewList(list, GL_COMPILE);
     submit(model, style);
     glEndList();

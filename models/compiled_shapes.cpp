@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "models/frame_recording.h"
+
 void callCompiledShape(unsigned& list, const std::function<void()>& draw) {
   if (list == 0) {
     list = glGenLists(1);
@@ -9,6 +11,7 @@ void callCompiledShape(unsigned& list, const std::function<void()>& draw) {
       draw();
       return;
     }
+    const ListCompileBreak apart;
     glNewList(list, GL_COMPILE);
     draw();
     glEndList();

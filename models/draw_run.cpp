@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "models/frame_recording.h"
+
 namespace {
 DrawRun* openRun = nullptr;
 }  // namespace
@@ -28,10 +30,13 @@ DrawRun::~DrawRun() {
 void DrawRun::setMaterial(const float rgba[4]) {
   if (materialSet_ && std::memcmp(rgba, material_, sizeof material_) == 0) {
 #ifndef NDEBUG
-    float held[4];
-    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, held);
-    assert(std::memcmp(held, material_, sizeof held) == 0 &&
-           "a material was set inside a draw run without setDiffuseMaterial");
+    // (A frame being recorded has not carried out its calls yet, so GL cannot be asked then.)
+    if (!FrameRecording::recording()) {
+      float held[4];
+      glGetMaterialfv(GL_FRONT, GL_DIFFUSE, held);
+      assert(std::memcmp(held, material_, sizeof held) == 0 &&
+             "a material was set inside a draw run without setDiffuseMaterial");
+    }
 #endif
     return;
   }

@@ -9,10 +9,13 @@ struct FrameShortcuts {
   bool compiledFaces = true;   // send each model from its display list
   bool sharedRunState = true;  // runs of walls and of floor tiles bind their texture and set their material once
   bool compiledSolids = true;  // send GLUT's solids (the freezers' dome and ring) from display lists
+  // Record the frame into display lists and send it once whole, so that the game loop can run a
+  // due tick while it is sent (models/frame_recording.h).
+  bool recordedFrame = true;
   // Not a shortcut: changes pixels, so off unless asked (models/element_batch.h); measured only.
   bool mergedElements = false;
 };
-inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false, false};
+inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false, false, false};
 
 // The shortcuts of the frame being drawn; outside a frame, those the next frame will take.
 // Defined with the frame (game/frame_state.cpp).

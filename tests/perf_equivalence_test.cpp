@@ -21,6 +21,7 @@
 
 #include "game/main.h"
 #include "game/frame_state.h"
+#include "game/pacing.h"
 #include "game/visibility.h"
 #include "models/model.h"
 #include "support/gl_window.h"
@@ -191,7 +192,8 @@ TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
 TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
   expectSameBuild(shippedMaze());
   const FrameShortcuts alone[] = {
-      {true, false, false, false}, {false, true, false, false}, {false, false, true, false}, {false, false, false, true}};
+      {true, false, false, false, false}, {false, true, false, false, false}, {false, false, true, false, false},
+      {false, false, false, true, false}, {false, false, false, false, true}};
   const Viewpoint viewpoints[] = {
       {11, 11, 0, 0, false, true, false},
       {5, 30, 108, 0, true, true, false},
@@ -201,9 +203,21 @@ TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
     for (const Viewpoint& v : viewpoints) {
       SCOPED_TRACE(std::string("culling ") + (shortcuts.cullCells ? "on" : "off") + ", compiled faces " +
                    (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " + (shortcuts.sharedRunState ? "on" : "off") +
-                   ", compiled solids " + (shortcuts.compiledSolids ? "on" : "off"));
+                   ", compiled solids " + (shortcuts.compiledSolids ? "on" : "off") + ", recorded " +
+                   (shortcuts.recordedFrame ? "on" : "off"));
       expectSamePicture(v, shortcuts);
     }
+}
+
+// A frame of the whole grid, recorded, needs more lists than are kept: it is sent in parts as it
+// is recorded, in the same order.
+TEST_F(Equivalence, ARecordedFrameOfTheWholeGridLooksTheSame) {
+  const Rows rows = generatedMaze(100, 4);
+  ASSERT_EQ(rows.size(), 100u);
+  expectSameBuild(rows);
+  FrameShortcuts recordedAlone = kNoFrameShortcuts;
+  recordedAlone.recordedFrame = true;
+  expectSamePicture({1, 1, 100, 0, false, true, true}, recordedAlone);
 }
 
 TEST_F(Equivalence, GeneratedMazeLooksTheSameCulled) {
@@ -398,6 +412,57 @@ TEST_F(Equivalence, MergedElementsStayCloseToTheGamesFrame) {
     }
     EXPECT_LT(differing, compared / 50);
   }
+}
+
+// A tick for the test below: it turns the player, takes every orb and moves the ottos, and counts.
+int worldChanges = 0;
+void changeTheWorld(int) {
+  ++worldChanges;
+  camera.turnLeft();
+  for (orb& o : orbVector) o.setOrbTaken();
+  for (otto& o : ottos) o.moveOtto();
+  armTick(changeTheWorld);
+}
+void noTick(int) {}
+
+// A frame of the game loop is recorded whole before it is sent, and a tick that falls due while
+// it is sent runs then: the picture is the world as the frame began, however the tick changes it.
+TEST_F(Equivalence, TicksWhileAFrameIsSentLeaveItsPictureAlone) {
+  const Rows rows = generatedMaze(40, 3, "orbs");
+  loadMaze(rows);
+  display();
+  // The view that shows the most of the field.
+  FrameShortcuts direct;
+  direct.recordedFrame = false;
+  setFrameShortcuts(direct);
+  Viewpoint v{};
+  int most = 0;
+  for (Viewpoint candidate : randomViewpoints(rows, 8, 9)) {
+    candidate.fog = candidate.textures = true, candidate.map = false;
+    standAt(candidate);
+    display();
+    if (const int colours = distinctColours(readFrame()); colours > most) most = colours, v = candidate;
+  }
+  standAt(v);
+  display();
+  const auto orbs = orbVector;
+  const auto peds = pedVector;
+  const viewer eye = camera;
+  display();
+  const Frame expected = readFrame();
+  setFrameShortcuts({});
+  orbVector = orbs, pedVector = peds;
+  worldChanges = 0;
+  armTick(changeTheWorld);
+  // Long enough for the tick to be due and for the pacing to draw a frame at once.
+  usleep(30'000);
+  idleFrame();
+  armTick(noTick);  // the armed timer may still fire in a later test
+  ASSERT_GT(worldChanges, 0) << "the due tick waited for the frame to end";
+  EXPECT_NE(camera.getAngle(), eye.getAngle());
+  const int differing = differingPixels(readFrame(), expected);
+  EXPECT_EQ(differing, 0);
+  if (differing) saveFrame(readFrame(), "ticked-while-sent");
 }
 
 // A wall block across the view hides the room behind it; a cell seen past its end stays.

@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <GL/freeglut.h>
+
 #include "game/main.h"
+#include "game/pacing.h"
 #include "support/gl_window.h"
 #include "support/private_display.h"
 
@@ -222,6 +225,51 @@ TEST(Esc, EndsTheGameWithStatus255) {
   ASSERT_GT(ended, 0) << "the game did not end on Esc";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+// A room full of orbs: a frame from its middle is sent in many lists.
+std::vector<std::string> orbRoom() {
+  std::vector<std::string> rows(31, "#" + std::string(29, 'O') + "#");
+  rows.front() = rows.back() = std::string(31, '#');
+  rows[15][15] = 'X';
+  return rows;
+}
+
+// Each tick's time on freeglut's clock, and whether it ran inside a frame of the idle callback.
+std::vector<int> tickTimes;
+std::vector<bool> tickInFrame;
+bool inIdle = false;
+void timedTick(int) {
+  tickTimes.push_back(glutGet(GLUT_ELAPSED_TIME));
+  tickInFrame.push_back(inIdle);
+  armTick(timedTick);
+}
+void noTick(int) {}
+
+// A tick that falls due while a frame of the game loop is sent runs then, and the timer that was
+// armed for it passes: no tick comes sooner than 5 ms after the one before, as the timer gives.
+TEST_F(Tick, TicksRunWhileAFrameIsSentAndTheirTimersThenPass) {
+  build(orbRoom());
+  tickTimes.clear(), tickInFrame.clear();
+  armTick(timedTick);
+  // Long enough for the tick to be due and for the pacing to draw a frame at once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  inIdle = true;
+  idleFrame();
+  inIdle = false;
+  ASSERT_FALSE(tickTimes.empty()) << "the due tick waited for the frame to end";
+  EXPECT_TRUE(tickInFrame.front());
+  // freeglut's loop now meets the timer of that first tick, then those of the ticks after it
+  // (the window needs a display callback for it).
+  glutDisplayFunc([] {});
+  const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (tickTimes.size() < 8 && std::chrono::steady_clock::now() < hang) {
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_EQ(tickTimes.size(), 8u);
+  for (size_t i = 1; i < tickTimes.size(); ++i) EXPECT_GE(tickTimes[i] - tickTimes[i - 1], 5) << "tick " << i;
+  armTick(noTick);  // the armed timer may still fire in a later test
 }
 
 }  // namespace

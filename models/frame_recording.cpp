@@ -1,0 +1,130 @@
+#include "models/frame_recording.h"
+
+#define GL_GLEXT_PROTOTYPES 1  // glFenceSync and glClientWaitSync, where GL has them
+#include <GL/gl.h>
+
+#include <cassert>
+#include <chrono>
+#include <cstddef>
+
+namespace {
+FrameRecording* current = nullptr;
+
+// How many elements a list holds before it may end. Smaller lists let a due tick run sooner
+// after it falls due; each list costs a little to compile and to call.
+constexpr int kElementsPerList = 12;
+// Names are kept from frame to frame. A frame that needs more lists sends those it has and
+// records on into the same names, so the lists held stay few whatever the frame draws.
+constexpr size_t kMostLists = 512;
+std::vector<unsigned> names;
+// A frame that takes long to send goes to the rasterisers in parts, so that they fill one part
+// while the next is sent (a software renderer starts filling only when the drawing is flushed).
+// Each part costs a load and a store of the whole window, so quick frames go in one.
+using Clock = std::chrono::steady_clock;
+constexpr auto kFlushEvery = std::chrono::milliseconds(3);
+
+// The name of the n-th list of a frame, made on first use; 0 when GL has none to give.
+unsigned nameFor(size_t n) {
+  while (names.size() <= n) {
+    const unsigned name = glGenLists(1);  // carried out at once, even while a list is compiled
+    if (name == 0) return 0;
+    names.push_back(name);
+  }
+  return names[n];
+}
+}  // namespace
+
+FrameRecording::FrameRecording() {
+  assert(!current && "recordings do not nest");
+  current = this;
+  open();
+}
+
+FrameRecording::~FrameRecording() {
+  if (current == this) play(nullptr);
+}
+
+bool FrameRecording::available() {
+#ifdef VELLOMAR_GL_LAYER
+  return false;  // the page runs its due ticks before each frame, which the layer draws directly
+#else
+  return true;
+#endif
+}
+
+bool FrameRecording::recording() { return current && current->open_; }
+
+void FrameRecording::open() {
+  if (recorded_.size() == kMostLists) sendRecorded(nullptr);
+  const unsigned name = nameFor(recorded_.size());
+  if (name == 0) {
+    // No list to be had: what is recorded goes out now, and the rest of the frame is drawn
+    // directly after it, in the same order.
+    sendRecorded(nullptr);
+    return;
+  }
+  glNewList(name, GL_COMPILE);
+  recorded_.push_back(name);
+  open_ = true;
+  sinceBreak_ = 0;
+}
+
+void FrameRecording::close() {
+  if (!open_) return;
+  glEndList();
+  open_ = false;
+}
+
+void FrameRecording::mayBreak() {
+  if (!open_ || ++sinceBreak_ < kElementsPerList) return;
+  close();
+  open();
+}
+
+void FrameRecording::sendRecorded(void (*between)()) {
+  close();
+  auto flushed = Clock::now();
+  for (size_t i = 0; i < recorded_.size(); ++i) {
+    glCallList(recorded_[i]);
+    if (const auto now = Clock::now(); now - flushed >= kFlushEvery) {
+      glFlush();
+      flushed = now;
+    }
+    if (between && i + 1 < recorded_.size()) between();
+  }
+  recorded_.clear();
+}
+
+namespace {
+// Waits until GL has carried out every call sent, calling `between` now and then meanwhile.
+void finishWhile(void (*between)()) {
+#ifdef GL_SYNC_GPU_COMMANDS_COMPLETE
+  constexpr GLuint64 kWaitSliceNs = 250'000;  // how often it looks whether a tick is due
+  GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!done) return;  // no fences here: the swap waits instead
+  GLbitfield flush = GL_SYNC_FLUSH_COMMANDS_BIT;
+  while (glClientWaitSync(done, flush, kWaitSliceNs) == GL_TIMEOUT_EXPIRED) {
+    flush = 0;
+    between();
+  }
+  glDeleteSync(done);
+#else
+  (void)between;
+#endif
+}
+}  // namespace
+
+void FrameRecording::play(void (*between)()) {
+  assert(current == this);
+  sendRecorded(between);
+  current = nullptr;
+  if (between) finishWhile(between);
+}
+
+ListCompileBreak::ListCompileBreak() : paused_(FrameRecording::recording() ? current : nullptr) {
+  if (paused_) paused_->close();
+}
+
+ListCompileBreak::~ListCompileBreak() {
+  if (paused_) paused_->open();
+}
