@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "game/main.h"
+#include "models/frame_recording.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -48,13 +49,15 @@ void timerFired(int number) {
 }
 
 Clock::time_point lastFrameStart;
-std::array<Clock::duration, 5> recentFrames{};  // the last frames' durations, oldest overwritten
+// The last frames: how long each took, and how long it held the ticks back (all of it but the
+// time it was sent in); oldest overwritten.
+using Recent = std::array<Clock::duration, 5>;
+Recent recentFrames{}, recentHolds{};
 size_t nextSlot = 0;
 
-Clock::duration usualFrame() {
-  auto sorted = recentFrames;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  return sorted[sorted.size() / 2];
+Clock::duration usual(Recent recent) {
+  std::nth_element(recent.begin(), recent.begin() + recent.size() / 2, recent.end());
+  return recent[recent.size() / 2];
 }
 }  // namespace
 
@@ -75,18 +78,26 @@ void idleFrame() {
   if (tickArmed) {
     const auto tickDue = glutStart + Milliseconds(tickDueMs);
     const bool starved = start - lastFrameStart >= 3 * tickInterval;
-    if (!(afterTick && starved) && start + usualFrame() > tickDue) {
+    // A frame that fits between two ticks waits for the next one; a longer one runs ticks while it
+    // is sent, so it only needs the part of it that holds them back to end in time.
+    const auto frame = usual(recentFrames);
+    const bool fits = start + frame <= tickDue;
+    const bool holdFits = frame >= tickInterval && start + usual(recentHolds) <= tickDue;
+    if (!(afterTick && starved) && !fits && !holdFits) {
       // Nothing to do until the tick: keys only raise requests for it, so they can wait too.
       std::this_thread::sleep_until(tickDue - kWakeEarly);
       return;
     }
   }
+  FrameRecording::takeSendingTime();  // (frames drawn elsewhere are not this loop's)
   inIdleFrame = true;
   display();
   inIdleFrame = false;
   lastFrameStart = start;
-  recentFrames[nextSlot] = Clock::now() - start;
-  nextSlot = (nextSlot + 1) % recentFrames.size();
+  const auto took = Clock::now() - start;
+  recentFrames[nextSlot] = took;
+  recentHolds[nextSlot] = std::max(Clock::duration{}, took - FrameRecording::takeSendingTime());
+  nextSlot = (nextSlot + 1) % recentHolds.size();
 }
 
 void runTickIfDue() {

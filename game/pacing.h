@@ -1,15 +1,14 @@
 #pragma once
 // Frame pacing. freeglut runs a due timer only between two passes of its main loop, and the
-// idle callback draws a whole frame in one pass; a frame begun shortly before the next tick is
-// due holds that tick back by the rest of the frame, so slow frames would slow the game. The
-// idle callback therefore begins a frame only when a frame of the usual length (the median of
-// the last few) will end before the next tick is due. Frames too slow for that are still drawn,
-// right after a tick, when none has begun for three tick intervals (so some 60 a second). Every
-// frame it draws is drawn in full.
-//
-// A recorded frame (models/frame_recording.h) has read all it shows before it is sent, and the
-// idle callback's frames run the armed tick while they are sent, once it falls due: a slow frame
-// then holds a tick back only while it is recorded and while its last pixels are filled.
+// idle callback draws a whole frame in one pass, so a frame would hold back a tick that falls
+// due while it is drawn. A recorded frame (models/frame_recording.h) has read all it shows
+// before it is sent, so the idle callback's frames run the armed tick while they are sent, once
+// it falls due: a frame holds ticks back only while it is recorded and after it is sent (all of
+// it, where it is drawn directly). The idle callback therefore begins a frame only when a frame
+// of the usual length (the median of the last few) will end before the next tick is due, or,
+// where frames are longer than a tick interval, when the part of one that holds ticks back will.
+// Frames too slow for that are still drawn, right after a tick, when none has begun for
+// three tick intervals (so some 60 a second). Every frame it draws is drawn in full.
 
 // The idle callback (registered by startGame): display(), unless the frame would hold back the
 // next tick.

@@ -3,24 +3,31 @@
 #define GL_GLEXT_PROTOTYPES 1  // glFenceSync and glClientWaitSync, where GL has them
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cstddef>
+#include <utility>
 
 namespace {
 FrameRecording* current = nullptr;
 
-// How many elements a list holds before it may end. Smaller lists let a due tick run sooner
-// after it falls due; each list costs a little to compile and to call.
-constexpr int kElementsPerList = 12;
+using Clock = std::chrono::steady_clock;
+
+// How many elements a list holds before it may end: as many as GL takes about kListTime to
+// carry out, from what the last frame's lists took an element. Shorter lists let a due tick run
+// sooner after it falls due; each list costs a little to compile and to call.
+constexpr auto kListTime = std::chrono::microseconds(250);
+constexpr int kMostElementsPerList = 64;
+int elementsPerList = 12;
 // Names are kept from frame to frame. A frame that needs more lists sends those it has and
 // records on into the same names, so the lists held stay few whatever the frame draws.
 constexpr size_t kMostLists = 512;
 std::vector<unsigned> names;
+Clock::duration sendingTime{};  // since takeSendingTime
 // A frame that takes long to send goes to the rasterisers in parts, so that they fill one part
 // while the next is sent (a software renderer starts filling only when the drawing is flushed).
 // Each part costs a load and a store of the whole window, so quick frames go in one.
-using Clock = std::chrono::steady_clock;
 constexpr auto kFlushEvery = std::chrono::milliseconds(3);
 
 // The name of the n-th list of a frame, made on first use; 0 when GL has none to give.
@@ -76,7 +83,8 @@ void FrameRecording::close() {
 }
 
 void FrameRecording::mayBreak() {
-  if (!open_ || ++sinceBreak_ < kElementsPerList) return;
+  ++elements_;
+  if (!open_ || ++sinceBreak_ < elementsPerList) return;
   close();
   open();
 }
@@ -85,8 +93,11 @@ void FrameRecording::sendRecorded(void (*between)()) {
   close();
   auto flushed = Clock::now();
   for (size_t i = 0; i < recorded_.size(); ++i) {
+    const auto start = Clock::now();
     glCallList(recorded_[i]);
-    if (const auto now = Clock::now(); now - flushed >= kFlushEvery) {
+    const auto now = Clock::now();
+    callTime_ += now - start;
+    if (now - flushed >= kFlushEvery) {
       glFlush();
       flushed = now;
     }
@@ -116,10 +127,19 @@ void finishWhile(void (*between)()) {
 
 void FrameRecording::play(void (*between)()) {
   assert(current == this);
+  const auto start = Clock::now();
   sendRecorded(between);
   current = nullptr;
   if (between) finishWhile(between);
+  sendingTime += Clock::now() - start;
+  if (elements_ > 0 && callTime_.count() > 0) {
+    const double perElement = std::chrono::duration<double>(callTime_).count() / elements_;
+    const double fits = std::chrono::duration<double>(kListTime).count() / perElement;
+    elementsPerList = fits >= kMostElementsPerList ? kMostElementsPerList : std::max(1, static_cast<int>(fits));
+  }
 }
+
+std::chrono::steady_clock::duration FrameRecording::takeSendingTime() { return std::exchange(sendingTime, {}); }
 
 ListCompileBreak::ListCompileBreak() : paused_(FrameRecording::recording() ? current : nullptr) {
   if (paused_) paused_->close();

@@ -7,6 +7,7 @@
 // GL lists do not nest: code that compiles a list of its own while a frame is recorded opens a
 // ListCompileBreak first. Nothing drawn while recording may read GL state back, as the recorded
 // calls have not been carried out yet (recording() tells).
+#include <chrono>
 #include <vector>
 
 class FrameRecording {
@@ -23,6 +24,10 @@ class FrameRecording {
   // Ends the recording and sends its lists in order, calling `between` after each but the last.
   void play(void (*between)());
 
+  // The time spent in play since the last call: while frames are sent and finished, the game
+  // loop can run its ticks.
+  static std::chrono::steady_clock::duration takeSendingTime();
+
   // Whether frames can be recorded with this GL.
   static bool available();
   // Whether a frame is being recorded now (its calls are compiled, not carried out).
@@ -37,6 +42,8 @@ class FrameRecording {
   std::vector<unsigned> recorded_;  // the lists closed so far, in order
   bool open_ = false;               // a list is being compiled
   int sinceBreak_ = 0;              // elements recorded into the open list
+  long elements_ = 0;               // elements recorded in all
+  std::chrono::steady_clock::duration callTime_{};  // spent calling the lists
 };
 
 // Closes the list being recorded, if any, for the life of this object, and opens the next one
