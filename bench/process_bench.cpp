@@ -154,6 +154,7 @@ void registerProcessBenchmarks(const std::vector<std::string>& mazes, double loo
   for (const std::string& maze : mazes) {
     if (!isGoalMaze(maze)) {
       loop(maze, {false, true, true});
+      if (isDenseMaze(maze)) loop(maze, {true, true, true});
       continue;
     }
     for (bool map : {false, true})

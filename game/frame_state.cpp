@@ -14,6 +14,15 @@ FrameState* current = nullptr;
 // build frame; later frames know all their models, and take at least the freezer's (0.9).
 float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
 float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
+
+// How long the last frame took, from its start to the end of display.
+std::chrono::steady_clock::duration lastFrameTime{};
+
+// A frame quicker than a tick interval fits between two ticks as it is; a slower one is worth
+// recording, so that ticks can run while it is sent.
+bool worthRecording(const FrameShortcuts& shortcuts) {
+  return shortcuts.recordEveryFrame || lastFrameTime >= std::chrono::milliseconds(kTickIntervalMs);
+}
 }  // namespace
 
 void setFrameShortcuts(FrameShortcuts on) { switchedOn = on; }
@@ -30,7 +39,8 @@ FrameState::FrameState(bool building)
   current = this;
   // The build frame compiles the models' lists as it meets them, and the merged alternative
   // sends arrays of its own; both are drawn directly.
-  if (shortcuts_.recordedFrame && !building && !shortcuts_.mergedElements && FrameRecording::available())
+  if (shortcuts_.recordedFrame && worthRecording(shortcuts_) && !building && !shortcuts_.mergedElements &&
+      FrameRecording::available())
     recording_.emplace();
 }
 
@@ -38,6 +48,7 @@ FrameState::~FrameState() {
   run_.reset();
   recording_.reset();
   current = nullptr;
+  lastFrameTime = std::chrono::steady_clock::now() - began_;
 }
 
 void FrameState::send(void (*between)()) {

@@ -2,6 +2,7 @@
 // One frame: whether it builds the element lists, what it can show, the shortcuts it takes, and
 // the draw run its walls or floor tiles share. display (scene.cpp) makes one at its start and it
 // ends with display; the per-cell draw functions reach it through drawingFrame().
+#include <chrono>
 #include <optional>
 
 #include "game/viewer.h"
@@ -52,6 +53,7 @@ class FrameState {
  private:
   bool buildViewShows(int row, int col);
 
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();  // first: frames are timed
   bool building_;
   FrameShortcuts shortcuts_;
   viewer eye_;  // the camera as the frame began (the start cell moves it)

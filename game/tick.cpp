@@ -53,7 +53,7 @@ void runTick() {
   }
 }
 
-void armTick(void (*tick)(int)) { armTickTimer(tick, 5); }
+void armTick(void (*tick)(int)) { armTickTimer(tick, kTickIntervalMs); }
 
 void update(int) {
   // The world starts with the first frame: until it is drawn, nothing is placed to move.

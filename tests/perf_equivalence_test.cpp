@@ -193,7 +193,7 @@ TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
   expectSameBuild(shippedMaze());
   const FrameShortcuts alone[] = {
       {true, false, false, false, false}, {false, true, false, false, false}, {false, false, true, false, false},
-      {false, false, false, true, false}, {false, false, false, false, true}};
+      {false, false, false, true, false}, {false, false, false, false, true, false, true}};
   const Viewpoint viewpoints[] = {
       {11, 11, 0, 0, false, true, false},
       {5, 30, 108, 0, true, true, false},
@@ -216,7 +216,7 @@ TEST_F(Equivalence, ARecordedFrameOfTheWholeGridLooksTheSame) {
   ASSERT_EQ(rows.size(), 100u);
   expectSameBuild(rows);
   FrameShortcuts recordedAlone = kNoFrameShortcuts;
-  recordedAlone.recordedFrame = true;
+  recordedAlone.recordedFrame = recordedAlone.recordEveryFrame = true;
   expectSamePicture({1, 1, 100, 0, false, true, true}, recordedAlone);
 }
 
@@ -376,7 +376,13 @@ TEST_F(Equivalence, RandomViewsLookTheSameAfterPlay) {
     if (!c.models.empty()) spoiled.emplace(c.models);
     expectSameBuild(c.rows, {0, 0, 0, 0, seed % 2 == 0, true, false});
     playABit(int(seed));
-    for (const Viewpoint& v : randomViewpoints(c.rows, 48, seed++)) expectSamePicture(v);
+    // Every other frame recorded whatever it costs; the others recorded as the game would.
+    bool recordEvery = false;
+    for (const Viewpoint& v : randomViewpoints(c.rows, 48, seed++)) {
+      FrameShortcuts shortcuts;
+      shortcuts.recordEveryFrame = recordEvery = !recordEvery;
+      expectSamePicture(v, shortcuts);
+    }
   }
 }
 
@@ -450,7 +456,9 @@ TEST_F(Equivalence, TicksWhileAFrameIsSentLeaveItsPictureAlone) {
   const viewer eye = camera;
   display();
   const Frame expected = readFrame();
-  setFrameShortcuts({});
+  FrameShortcuts recorded;
+  recorded.recordEveryFrame = true;
+  setFrameShortcuts(recorded);
   orbVector = orbs, pedVector = peds;
   worldChanges = 0;
   armTick(changeTheWorld);

@@ -15,6 +15,7 @@
 
 #include <GL/freeglut.h>
 
+#include "game/frame_state.h"
 #include "game/main.h"
 #include "game/pacing.h"
 #include "support/gl_window.h"
@@ -250,6 +251,9 @@ void noTick(int) {}
 // armed for it passes: no tick comes sooner than 5 ms after the one before, as the timer gives.
 TEST_F(Tick, TicksRunWhileAFrameIsSentAndTheirTimersThenPass) {
   build(orbRoom());
+  FrameShortcuts recorded;
+  recorded.recordEveryFrame = true;
+  setFrameShortcuts(recorded);
   tickTimes.clear(), tickInFrame.clear();
   armTick(timedTick);
   // Long enough for the tick to be due and for the pacing to draw a frame at once.
@@ -257,6 +261,7 @@ TEST_F(Tick, TicksRunWhileAFrameIsSentAndTheirTimersThenPass) {
   inIdle = true;
   idleFrame();
   inIdle = false;
+  setFrameShortcuts({});
   ASSERT_FALSE(tickTimes.empty()) << "the due tick waited for the frame to end";
   EXPECT_TRUE(tickInFrame.front());
   // freeglut's loop now meets the timer of that first tick, then those of the ticks after it
