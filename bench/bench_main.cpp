@@ -106,6 +106,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                       name.c_str(), fill ? median / time(*fill) : 0.0,
                       own && counter(*own, "median_ms") > 0 ? median / counter(*own, "median_ms") : 0.0,
                       counter(run, "differing_pct"), counter(run, "largest_diff"));
+      } else if (kind == "DirectFrame") {
+        // The same views drawn directly, beside the game's frame (recorded after a slow frame).
+        const Run* own = find("Frame/" + maze + "/" + rest);
+        const double median = counter(run, "median_ms");
+        std::snprintf(line, sizeof line, "  %-32s median view %6.2fx fill pass; the game's frame %5.2fx this\n",
+                      name.c_str(), fill ? median / time(*fill) : 0.0,
+                      own && median > 0 ? counter(*own, "median_ms") / median : 0.0);
       } else if (kind == "WholeFrame") {
         const Run* culled = find("Frame/" + maze + "/" + rest);
         std::snprintf(line, sizeof line, "  %-32s %7.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
@@ -121,6 +128,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                       "ticks shown %5.1f/s %5.1f%% of empty loop (%.1f)  %s\n",
                       name.c_str(), ticks, 100 * ticks / ref, ref, counter(run, "fps"), counter(run, "ref_fps"), framed,
                       refFramed > 0 ? 100 * framed / refFramed : 0.0, refFramed, ofDefault.c_str());
+        if (const double direct = counter(run, "direct_ticks_per_s"); direct > 0) {
+          out << line;
+          std::snprintf(line, sizeof line, "  %-32s %6.1f ticks/s %5.1f%% of empty-frame loop; %6.1f fps  (frames drawn directly)\n",
+                        "", direct, 100 * direct / ref, counter(run, "direct_fps"));
+        }
       } else {
         const char* unit = run.time_unit == benchmark::kNanosecond ? "ns" : "ms";
         std::snprintf(line, sizeof line, "  %-32s %9.3f %s  %s\n", name.c_str(), time(run), unit,

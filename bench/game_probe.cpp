@@ -3,13 +3,15 @@
 //   vellomar_probe first-frame
 //       prints the monotonic clock when the first frame has been shown, and the peak resident
 //       memory, then ends.
-//   vellomar_probe loop SECONDS game|empty|recorded fp|map FOG TEXTURES
+//   vellomar_probe loop SECONDS game|empty|recorded|direct fp|map FOG TEXTURES
 //       runs the game loop for SECONDS after the first frame and prints ticks and frames per
 //       second, the ticks per second that a frame followed before the next tick (the frame
 //       pacing skipped none after them), and the peak resident memory. "empty" replaces every frame after the first with
 //       a clear and a swap: the reference loop. FOG and TEXTURES are 0 or 1; "map" is the
 //       overhead view. The toggles are set before the loop starts, as the keys would set them.
-//       "recorded" is the game as vellomar-demo records it, into probe.rec in the maze directory.
+//       "recorded" is the game as vellomar-demo records it, into probe.rec in the maze directory;
+//       "direct" is the game with no frame recorded into display lists, so that no tick runs
+//       while a frame is sent.
 #include <GL/freeglut.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "demo/recorder.h"
+#include "game/frame_state.h"
 #include "game/main.h"
 
 const bool programIsReduced = false;
@@ -36,7 +39,7 @@ namespace {
 struct Options {
   bool firstFrameOnly = true;
   double seconds = 3.0;
-  bool emptyFrames = false, recorded = false, map = false, fog = false, textures = false;
+  bool emptyFrames = false, recorded = false, direct = false, map = false, fog = false, textures = false;
 } options;
 
 Recorder recorder;
@@ -74,7 +77,7 @@ void referenceFrame() {
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: vellomar_probe first-frame | loop SECONDS game|empty|recorded fp|map FOG TEXTURES\n");
+  std::fprintf(stderr, "usage: vellomar_probe first-frame | loop SECONDS game|empty|recorded|direct fp|map FOG TEXTURES\n");
   std::exit(2);
 }
 }  // namespace
@@ -117,6 +120,11 @@ extern "C" void __wrap_glutMainLoop() {
   fogOn = options.fog;
   texturesOn = options.textures;
   mapView = options.map;
+  if (options.direct) {
+    FrameShortcuts shortcuts;
+    shortcuts.recordedFrame = false;
+    setFrameShortcuts(shortcuts);
+  }
   if (options.emptyFrames) {
     glutDisplayFunc(referenceFrame);
     glutIdleFunc(referenceFrame);
@@ -132,6 +140,7 @@ int main(int argc, char** argv) {
     options.seconds = std::atof(argv[2]);
     options.emptyFrames = std::strcmp(argv[3], "empty") == 0;
     options.recorded = std::strcmp(argv[3], "recorded") == 0;
+    options.direct = std::strcmp(argv[3], "direct") == 0;
     options.map = std::strcmp(argv[4], "map") == 0;
     options.fog = std::atoi(argv[5]) != 0;
     options.textures = std::atoi(argv[6]) != 0;

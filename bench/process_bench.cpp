@@ -74,13 +74,20 @@ std::vector<std::string> loopArgs(double seconds, const char* frames, LoopSettin
 }
 
 // The game loop and the empty-frame loop take turns, so both see the same machine load. The
-// reported time is the game loop's mean time from one frame to the next.
+// reported time is the game loop's mean time from one frame to the next. On the fields the game
+// with its frames drawn directly (no tick while a frame is sent) takes its turn as well.
 void gameLoop(benchmark::State& state, const std::string& name, LoopSettings settings, double seconds) {
   const BenchMaze& maze = benchMaze(name);
   auto args = [&](const char* frames) { return loopArgs(seconds, frames, settings); };
   double ticks = 0, fps = 0, refTicks = 0, refFps = 0, framed = 0, refFramed = 0, peakMb = 0;
+  double directTicks = 0, directFps = 0;
   int rounds = 0;
   for (auto _ : state) {
+    if (isDenseMaze(name)) {
+      const auto direct = runProbe(maze.directory, args("direct"));
+      directTicks += direct.at("ticks-per-s");
+      directFps += direct.at("frames-per-s");
+    }
     const auto reference = runProbe(maze.directory, args("empty"));
     const auto game = runProbe(maze.directory, args("game"));
     refTicks += reference.at("ticks-per-s");
@@ -95,6 +102,10 @@ void gameLoop(benchmark::State& state, const std::string& name, LoopSettings set
   }
   state.counters["ticks_per_s"] = ticks / rounds;
   state.counters["ref_ticks_per_s"] = refTicks / rounds;
+  if (directFps > 0) {
+    state.counters["direct_ticks_per_s"] = directTicks / rounds;
+    state.counters["direct_fps"] = directFps / rounds;
+  }
   state.counters["tick_ratio"] = ticks / refTicks;
   state.counters["fps"] = fps / rounds;
   state.counters["ref_fps"] = refFps / rounds;
