@@ -21,6 +21,7 @@
 #include "demo/recorder.h"
 #include "demo/recording.h"
 #include "demo/replay.h"
+#include "game/keys.h"
 #include "game/main.h"
 #include "models/common.h"
 
@@ -61,7 +62,9 @@ void endOnSignals() {
 
 void recordKey(unsigned char key, int x, int y) {
   recorder.key(key);
-  // Esc ends the game here, and the recording with it (endRecording runs at exit).
+  // Esc ends the game here, so the recording ends first. Waiting for exit's handlers is not
+  // enough: in the page an exit while the browser's loop runs leaves them for later.
+  if (keyAction(key, programIsReduced) == KeyAction::Quit) recorder.end();
   keyboard(key, x, y);
 }
 

@@ -73,9 +73,13 @@ test('a game played and saved in the page replays natively with every digest mat
     await ticks(30);
   }
   await ticks(300);
-  await page.keyboard.press('Escape');
+  // The recording is whole the moment the game ends (the end screen can save it at once), read
+  // in the same task as the Esc that ends it.
+  const bytes = await page.evaluate(() => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', keyCode: 27 }));
+    return Array.from(window.vellomarRecording() || []);
+  });
   await page.waitForSelector('#end:not([hidden])');
-  const bytes = await page.evaluate(() => Array.from(window.vellomarRecording()));
   const file = path.join(scratch, 'page-game.rec');
   fs.writeFileSync(file, Buffer.from(bytes));
   const checked = checkNatively(file);
