@@ -15,13 +15,17 @@ FrameState* current = nullptr;
 float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
 float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
 
-// How long the last frame took, from its start to the end of display.
+// How long the last frame took, from its start to the end of display, and whether it was recorded.
 std::chrono::steady_clock::duration lastFrameTime{};
+bool lastFrameRecorded = false;
 
 // A frame quicker than a tick interval fits between two ticks as it is; a slower one is worth
-// recording, so that ticks can run while it is sent.
+// recording, so that ticks can run while it is sent. Once recording, frames stay recorded until
+// one is clearly quicker (four fifths of an interval), so that a frame near the interval does
+// not switch back and forth, which unsettles the pacing's estimates.
 bool worthRecording(const FrameShortcuts& shortcuts) {
-  return shortcuts.recordEveryFrame || lastFrameTime >= std::chrono::milliseconds(kTickIntervalMs);
+  const auto interval = std::chrono::milliseconds(kTickIntervalMs);
+  return shortcuts.recordEveryFrame || lastFrameTime >= (lastFrameRecorded ? interval * 4 / 5 : interval);
 }
 }  // namespace
 
@@ -42,6 +46,7 @@ FrameState::FrameState(bool building)
   if (shortcuts_.recordedFrame && worthRecording(shortcuts_) && !building && !shortcuts_.mergedElements &&
       FrameRecording::available())
     recording_.emplace();
+  if (!building) lastFrameRecorded = recording_.has_value();
 }
 
 FrameState::~FrameState() {

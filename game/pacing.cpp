@@ -82,7 +82,9 @@ void idleFrame() {
     // is sent, so it only needs the part of it that holds them back to end in time.
     const auto frame = usual(recentFrames);
     const bool fits = start + frame <= tickDue;
-    const bool holdFits = frame >= tickInterval && start + usual(recentHolds) <= tickDue;
+    // The longest recent hold, not the usual one: a hold that overruns the tick delays it.
+    const auto hold = *std::max_element(recentHolds.begin(), recentHolds.end());
+    const bool holdFits = frame >= tickInterval && start + hold <= tickDue;
     if (!(afterTick && starved) && !fits && !holdFits) {
       // Nothing to do until the tick: keys only raise requests for it, so they can wait too.
       std::this_thread::sleep_until(tickDue - kWakeEarly);
