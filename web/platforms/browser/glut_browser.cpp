@@ -16,7 +16,10 @@
 #include "vgl.h"
 
 namespace {
-constexpr double kMostGameTimePerFrame = 100.0;  // milliseconds: at 5 ms a tick, 20 ticks
+// milliseconds: at 5 ms a tick, 50 ticks, so the game keeps its pace down to 4 frames a second
+// (a field full of freezers draws 8 to 10 on SwiftShader) and a hidden tab's return jumps a
+// quarter of a second at most.
+constexpr double kMostGameTimePerFrame = 250.0;
 
 struct Timer {
   double due;
