@@ -48,9 +48,9 @@ struct OpenPrimitive {
   std::vector<std::uint8_t> inherits;
 };
 
-// A large list run kept in buffers of the real GL (drawResident): its vertices, and the indices
-// of its primitives' corners into them. With the clip plane on, only the primitives with a
-// corner on the visible side are drawn: the index buffers of those, for the few latest sets of
+// A large list run kept in buffers of the real GL (drawResident): its distinct vertices, and the
+// indices of its primitives' corners into them. With the clip plane on, only the primitives with
+// a corner on the visible side are drawn: the index buffers of those, for the few latest sets of
 // vertices found on that side (a run called under one plane at many places finds the same set).
 struct ResidentRun {
   bool made = false;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "context.h"
@@ -323,16 +324,31 @@ GLuint makeIndexBuffer(const std::vector<std::uint16_t>& indices) {
   return buffer;
 }
 
-// Fills in the run's buffers; false when its vertices are too many to index.
+// Fills in the run's buffers; false when its distinct vertices are too many to index.
 bool makeResident(ListRun& run) {
   ResidentRun& resident = run.resident;
   const std::vector<Vertex>& vertices = run.mesh.vertices;
-  if (vertices.size() > kMostIndexedVertices) return false;
-  resident.vertices = vertices;
-  for (const Vertex& v : vertices)
-    resident.radius = std::max(resident.radius, std::hypot(v.position[0], v.position[1], v.position[2]));
-  resident.indices.resize(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) resident.indices[i] = static_cast<std::uint16_t>(i);
+  // Each distinct vertex once: the rasteriser shades a vertex shared by neighbouring primitives
+  // once rather than for each of them (a wire dome's line segments share each corner four ways).
+  // Alike means alike to the bit.
+  static_assert(sizeof(Vertex) == 8 * sizeof(std::uint32_t));
+  std::map<std::array<std::uint32_t, 8>, std::uint16_t> seen;
+  resident.indices.reserve(vertices.size());
+  for (const Vertex& v : vertices) {
+    std::array<std::uint32_t, 8> key;
+    std::memcpy(key.data(), &v, sizeof v);
+    auto [at, isNew] = seen.try_emplace(key, 0);
+    if (isNew) {
+      if (resident.vertices.size() == kMostIndexedVertices) {
+        resident = ResidentRun{};
+        return false;
+      }
+      at->second = static_cast<std::uint16_t>(resident.vertices.size());
+      resident.vertices.push_back(v);
+      resident.radius = std::max(resident.radius, std::hypot(v.position[0], v.position[1], v.position[2]));
+    }
+    resident.indices.push_back(at->second);
+  }
   glGenBuffers(1, &resident.vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, resident.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(resident.vertices.size() * sizeof(Vertex)),
