@@ -54,6 +54,7 @@ struct OpenPrimitive {
 // vertices found on that side (a run called under one plane at many places finds the same set).
 struct ResidentRun {
   bool made = false;
+  bool queued = false;  // too many distinct vertices for 16-bit indices: queued at each call instead
   GLuint vertexBuffer = 0, indexBuffer = 0;
   std::vector<Vertex> vertices;
   float radius = 0;  // of the farthest vertex from the origin

@@ -163,6 +163,7 @@ BatchState stateNow() {
 }
 
 const Matrix kIdentity = identityMatrix();
+const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 // Whether a point in eye coordinates may lie on the visible side of the clip plane, where GL
 // keeps what is at or above it. A point on the plane comes out a little either side of it,
@@ -174,7 +175,6 @@ bool mayShow(const std::array<float, 4>& plane, const float* eye) {
   const float magnitude = std::fabs(terms[0]) + std::fabs(terms[1]) + std::fabs(terms[2]) + std::fabs(terms[3]);
   return terms[0] + terms[1] + terms[2] + terms[3] >= -kPlaneSlack * magnitude;
 }
-const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 }  // namespace
 
 void setUpRenderer(Renderer& r) {
@@ -324,9 +324,11 @@ GLuint makeIndexBuffer(const std::vector<std::uint16_t>& indices) {
   return buffer;
 }
 
-// Fills in the run's buffers; false when its distinct vertices are too many to index.
-bool makeResident(ListRun& run) {
+// Fills in the run's buffers, or marks it to be queued when its distinct vertices are too many
+// to index.
+void makeResident(ListRun& run) {
   ResidentRun& resident = run.resident;
+  resident.made = true;
   const std::vector<Vertex>& vertices = run.mesh.vertices;
   // Each distinct vertex once: the rasteriser shades a vertex shared by neighbouring primitives
   // once rather than for each of them (a wire dome's line segments share each corner four ways).
@@ -341,7 +343,8 @@ bool makeResident(ListRun& run) {
     if (isNew) {
       if (resident.vertices.size() == kMostIndexedVertices) {
         resident = ResidentRun{};
-        return false;
+        resident.made = resident.queued = true;
+        return;
       }
       at->second = static_cast<std::uint16_t>(resident.vertices.size());
       resident.vertices.push_back(v);
@@ -354,8 +357,6 @@ bool makeResident(ListRun& run) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(resident.vertices.size() * sizeof(Vertex)),
                resident.vertices.data(), GL_STATIC_DRAW);
   resident.indexBuffer = makeIndexBuffer(resident.indices);
-  resident.made = true;
-  return true;
 }
 
 // The index buffer and count of the run's primitives that show under the clip plane `eyePlane`
@@ -366,7 +367,8 @@ std::pair<GLuint, GLsizei> shownPrimitives(ResidentRun& resident, GLenum mode, c
   float plane[4];
   for (int j = 0; j < 4; ++j)
     plane[j] = eyePlane[0] * m[j * 4] + eyePlane[1] * m[j * 4 + 1] + eyePlane[2] * m[j * 4 + 2] + eyePlane[3] * m[j * 4 + 3];
-  // The same slack as mayShow's, from a bound of the terms' size in eye coordinates.
+  // The same slack as mayShow's, from a bound (with room to spare) of the terms' size in eye
+  // coordinates.
   float linear = 0;
   for (int j = 0; j < 12; ++j) linear += m[j] * m[j];
   const float farthest = std::hypot(m[12], m[13], m[14]) + std::sqrt(linear) * resident.radius;
@@ -419,7 +421,8 @@ void drawResident(ListRun& run) {
     return reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
   }
   ResidentRun& resident = run.resident;
-  if (!resident.made && !makeResident(run)) return queueMesh(run.mesh);
+  if (!resident.made) makeResident(run);
+  if (resident.queued) return queueMesh(run.mesh);
   const Matrix& m = c.fixed.modelview.back();
   const auto [indexBuffer, indexCount] = c.fixed.clipPlane0
                                              ? shownPrimitives(resident, run.mesh.mode, m, c.fixed.clipEyePlane)
@@ -452,7 +455,7 @@ void forgetResident(DisplayList& list) {
   const bool ready = context().renderer.ready;
   for (ListRun& run : list.runs) {
     ResidentRun& resident = run.resident;
-    if (ready && resident.made) {
+    if (ready && resident.made && !resident.queued) {
       glDeleteBuffers(1, &resident.vertexBuffer);
       glDeleteBuffers(1, &resident.indexBuffer);
       for (ResidentRun::Shown& shown : resident.shown) glDeleteBuffers(1, &shown.indexBuffer);
