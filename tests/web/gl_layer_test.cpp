@@ -199,6 +199,36 @@ TEST(GlLayerFixtures, DisplayListsKeepGlutSolids) {
   EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering);
 }
 
+// What lies wholly below the clip plane leaves no pixel; lines crossing it still draw their part
+// above it, and a line lying in it is drawn, as GL keeps what is on the plane. Drawn directly on
+// the left and from a list kept whole on the right.
+TEST(GlLayerFixtures, TheClipPlaneKeepsWhatIsOnItOrAbove) {
+  const FixtureRun fixed(FIXED_FIXTURES, "clip-sides"), layer(GL1_FIXTURES, "clip-sides");
+  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
+  ASSERT_EQ(layer.status, 0) << slurp(layer.scratch.root() / "log.txt");
+  const Image fixedShot = fixed.shot("clip-sides"), layerShot = layer.shot("clip-sides");
+  ASSERT_FALSE(fixedShot.rgb.empty() || layerShot.rgb.empty());
+  // The plane is the boundary of rows 59 and 60; the upright lines stand at columns 10, 19, 29
+  // and 38 of each half.
+  const struct {
+    const char* what;
+    Rect area;
+    bool drawn;
+  } areas[] = {
+      {"the crossing lines above the plane", {0, 8, 48, 56}, true},
+      {"the line in the plane", {11, 56, 18, 64}, true},
+      {"below the plane", {0, 64, 48, 96}, false},
+  };
+  for (const int half : {0, 48})
+    for (const auto& a : areas)
+      for (const Image* shot : {&fixedShot, &layerShot}) {
+        const Rect area{a.area.left + half, a.area.top, a.area.right + half, a.area.bottom};
+        EXPECT_EQ(greenPixels(*shot, area) > 0, a.drawn)
+            << a.what << (half ? ", from the list" : ", drawn directly") << (shot == &fixedShot ? " fixed" : " layer");
+      }
+  EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering);
+}
+
 TEST(GlLayerFixtures, MisuseSetsGlsErrorAndIsReported) {
   const FixtureRun fixed(FIXED_FIXTURES, "errors"), layer(GL1_FIXTURES, "errors");
   ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");

@@ -1,6 +1,6 @@
 // Small scenes of what the GL 1.x layer must do as fixed-function GL does, though the full game
 // does not show it: display lists that leave the normal to the caller or set a colour before
-// what they draw, and GL's errors for misuse. Built against the system's GL and against the
+// what they draw, lines on either side of the clip plane and in it, and GL's errors for misuse. Built against the system's GL and against the
 // layer; gl_layer_test compares what the two write.
 //
 //   layer_fixtures OUTDIR FIXTURE...
@@ -81,6 +81,43 @@ void listSolids() {
   }
 }
 
+// Unlit lines about the clip plane y = -0.25, which keeps what is at or above it: upright lines
+// crossing it, one lying in it, and two wholly below it. The left half is drawn directly; the
+// right half comes from a list called under a translation, with the lines below repeated until
+// the run is large enough for a layer to keep it in a buffer of its own.
+void clipSides() {
+  glColor3f(0, 1, 0);
+  const GLdouble keepAbove[4] = {0, 1, 0, 0.25};
+  glClipPlane(GL_CLIP_PLANE0, keepAbove);
+  glEnable(GL_CLIP_PLANE0);
+  // The lines, moved down by dy (in the list, the translation moves them back).
+  const auto lines = [](float dy, int belowRepeats) {
+    glBegin(GL_LINES);
+    for (const float x : {-0.8f, -0.6f, -0.4f, -0.2f}) {
+      glVertex2f(x, -0.75f - dy);
+      glVertex2f(x, 0.75f - dy);
+    }
+    glVertex2f(-0.9f, -0.25f - dy);
+    glVertex2f(-0.1f, -0.25f - dy);
+    for (int i = 0; i < belowRepeats; ++i)
+      for (const float y : {-0.5f, -0.75f}) {
+        glVertex2f(-0.9f, y - dy);
+        glVertex2f(-0.1f, y - dy);
+      }
+    glEnd();
+  };
+  lines(0, 1);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  lines(0.25f, 300);
+  glEndList();
+  glPushMatrix();
+  glTranslatef(1.0f, 0.25f, 0);
+  glCallList(list);
+  glPopMatrix();
+  glDisable(GL_CLIP_PLANE0);
+}
+
 bool writeShot(const std::string& path) {
   std::vector<unsigned char> rgb(kSize * kSize * 3);
   glFinish();
@@ -143,6 +180,8 @@ int main(int argc, char** argv) {
       listColours();
     } else if (fixture == "list-solids") {
       listSolids();
+    } else if (fixture == "clip-sides") {
+      clipSides();
     } else if (fixture == "errors") {
       std::ofstream out(outDir + "/errors.txt");
       misuse(out);

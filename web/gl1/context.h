@@ -48,6 +48,25 @@ struct OpenPrimitive {
   std::vector<std::uint8_t> inherits;
 };
 
+// A large list run kept in buffers of the real GL (drawResident): its distinct vertices, and the
+// indices of its primitives' corners into them. With the clip plane on, only the primitives with
+// a corner on the visible side are drawn: the index buffers of those, for the few latest sets of
+// vertices found on that side (a run called under one plane at many places finds the same set).
+struct ResidentRun {
+  bool made = false;
+  bool queued = false;  // too many distinct vertices for 16-bit indices: queued at each call instead
+  GLuint vertexBuffer = 0, indexBuffer = 0;
+  std::vector<Vertex> vertices;
+  float radius = 0;  // of the farthest vertex from the origin
+  std::vector<std::uint16_t> indices;
+  struct Shown {
+    std::vector<std::uint64_t> visible;  // a bit by vertex: on the visible side
+    GLuint indexBuffer = 0;
+    GLsizei count = 0;
+  };
+  std::vector<Shown> shown;  // the latest last
+};
+
 // Primitives of one kind that a list draws in one colour: the colour the list set before them,
 // or (setsColor false) the one current when it is called.
 struct ListRun {
@@ -56,9 +75,8 @@ struct ListRun {
   std::array<float, 4> color{};
   std::vector<std::uint8_t> inherits;  // by vertex; empty when no vertex inherits anything
   bool inheritsNormal = false, inheritsTexCoord = false;  // any vertex does
-  // A large run's vertices in a buffer of the real GL, made at its first call (0 until then):
-  // see drawResident.
-  GLuint buffer = 0;
+  // A large run in buffers of the real GL, made at its first call: see drawResident.
+  ResidentRun resident;
 };
 
 struct DisplayList {
@@ -126,8 +144,9 @@ void queueMesh(const Mesh& mesh);
 // matrix, each call one draw, instead of being transformed and queued vertex by vertex: a field
 // of wire domes would otherwise send every dome's vertices again each frame.
 inline constexpr std::size_t kResidentRunVertices = 512;
-// Sends the batches, then draws `run` from its buffer (made now if it has none) in the state as
-// it is, with the current colour or material for all of its vertices.
+// Sends the batches, then draws `run` from its buffers (made now if it has none) in the state as
+// it is, with the current colour or material for all of its vertices; a run too large for 16-bit
+// indices is queued instead.
 void drawResident(ListRun& run);
 // Deletes the buffers of the runs of `list`.
 void forgetResident(DisplayList& list);

@@ -40,7 +40,7 @@ void compilePrimitive(const OpenPrimitive& p) {
   DisplayList& list = lists.compiled;
   const GLenum mode = pieceMode(p.mode);
   if (list.runs.empty() || lists.colorPending || list.runs.back().mesh.mode != mode) {
-    list.runs.push_back({{mode, {}}, lists.colorPending, list.last.color, {}, false, false});
+    list.runs.push_back({{mode, {}}, lists.colorPending, list.last.color, {}, false, false, {}});
     lists.colorPending = false;
   }
   ListRun& run = list.runs.back();

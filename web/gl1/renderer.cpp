@@ -6,9 +6,12 @@
 #include "backend.h"  // first: the real GL's definitions stand where gl_constants.h repeats them
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "context.h"
 
@@ -161,6 +164,17 @@ BatchState stateNow() {
 
 const Matrix kIdentity = identityMatrix();
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// Whether a point in eye coordinates may lie on the visible side of the clip plane, where GL
+// keeps what is at or above it. A point on the plane comes out a little either side of it,
+// whoever computes it (fixed-function GL, the shader, this): what lies within rounding of the
+// plane counts as on it, so that only what is clearly below is left out.
+constexpr float kPlaneSlack = 1e-5f;
+bool mayShow(const std::array<float, 4>& plane, const float* eye) {
+  const float terms[4] = {plane[0] * eye[0], plane[1] * eye[1], plane[2] * eye[2], plane[3]};
+  const float magnitude = std::fabs(terms[0]) + std::fabs(terms[1]) + std::fabs(terms[2]) + std::fabs(terms[3]);
+  return terms[0] + terms[1] + terms[2] + terms[3] >= -kPlaneSlack * magnitude;
+}
 }  // namespace
 
 void setUpRenderer(Renderer& r) {
@@ -271,42 +285,156 @@ void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
   const bool lit = c.fixed.lighting;
   const std::array<float, 9> n = lit ? normalMatrix(m) : std::array<float, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
   const std::array<float, 4>& colour = lit ? c.fixed.materialDiffuse : c.current.color;
+  const std::array<float, 4>& plane = c.fixed.clipEyePlane;
   const float textured = c.fixed.texturing ? 1.0f : 0.0f;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Vertex& v = vertices[i];
-    const float* p = v.position;
-    BatchVertex out;
-    Vertex& eye = out.eye;
-    for (int k = 0; k < 3; ++k) eye.position[k] = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
-    const float* q = v.normal;
-    for (int k = 0; k < 3; ++k) eye.normal[k] = lit ? n[k] * q[0] + n[3 + k] * q[1] + n[6 + k] * q[2] : q[k];
-    eye.texCoord[0] = v.texCoord[0];
-    eye.texCoord[1] = v.texCoord[1];
-    std::copy(colour.begin(), colour.end(), out.colour);
-    out.textured = textured;
-    out.clipped = clipping ? 1.0f : 0.0f;
-    batch.push_back(out);
+  const std::size_t corners = mode == GL_LINES ? 2 : 3;
+  for (std::size_t first = 0; first + corners <= count; first += corners) {
+    BatchVertex primitive[3];
+    bool shows = !clipping;
+    for (std::size_t k = 0; k < corners; ++k) {
+      const Vertex& v = vertices[first + k];
+      BatchVertex& out = primitive[k];
+      Vertex& eye = out.eye;
+      const float* p = v.position;
+      for (int i = 0; i < 3; ++i) eye.position[i] = m[i] * p[0] + m[4 + i] * p[1] + m[8 + i] * p[2] + m[12 + i];
+      const float* q = v.normal;
+      for (int i = 0; i < 3; ++i) eye.normal[i] = lit ? n[i] * q[0] + n[3 + i] * q[1] + n[6 + i] * q[2] : q[i];
+      eye.texCoord[0] = v.texCoord[0];
+      eye.texCoord[1] = v.texCoord[1];
+      std::copy(colour.begin(), colour.end(), out.colour);
+      out.textured = textured;
+      out.clipped = clipping ? 1.0f : 0.0f;
+      if (clipping && mayShow(plane, eye.position)) shows = true;
+    }
+    // Every fragment of a primitive wholly on the clipped side would be discarded: it is not sent.
+    if (shows) batch.insert(batch.end(), primitive, primitive + corners);
   }
 }
 
+namespace {
+constexpr std::size_t kMostShownSets = 4;
+constexpr std::size_t kMostIndexedVertices = 65536;  // WebGL 1 indexes with 16 bits
+
+GLuint makeIndexBuffer(const std::vector<std::uint16_t>& indices) {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  return buffer;
+}
+
+// Fills in the run's buffers, or marks it to be queued when its distinct vertices are too many
+// to index.
+void makeResident(ListRun& run) {
+  ResidentRun& resident = run.resident;
+  resident.made = true;
+  const std::vector<Vertex>& vertices = run.mesh.vertices;
+  // Each distinct vertex once: the rasteriser shades a vertex shared by neighbouring primitives
+  // once rather than for each of them (a wire dome's line segments share each corner four ways).
+  // Alike means alike to the bit.
+  static_assert(sizeof(Vertex) == 8 * sizeof(std::uint32_t));
+  std::map<std::array<std::uint32_t, 8>, std::uint16_t> seen;
+  resident.indices.reserve(vertices.size());
+  for (const Vertex& v : vertices) {
+    std::array<std::uint32_t, 8> key;
+    std::memcpy(key.data(), &v, sizeof v);
+    auto [at, isNew] = seen.try_emplace(key, 0);
+    if (isNew) {
+      if (resident.vertices.size() == kMostIndexedVertices) {
+        resident = ResidentRun{};
+        resident.made = resident.queued = true;
+        return;
+      }
+      at->second = static_cast<std::uint16_t>(resident.vertices.size());
+      resident.vertices.push_back(v);
+      resident.radius = std::max(resident.radius, std::hypot(v.position[0], v.position[1], v.position[2]));
+    }
+    resident.indices.push_back(at->second);
+  }
+  glGenBuffers(1, &resident.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, resident.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(resident.vertices.size() * sizeof(Vertex)),
+               resident.vertices.data(), GL_STATIC_DRAW);
+  resident.indexBuffer = makeIndexBuffer(resident.indices);
+}
+
+// The index buffer and count of the run's primitives that show under the clip plane `eyePlane`
+// with the modelview matrix `m`: those with a corner at or above the plane.
+std::pair<GLuint, GLsizei> shownPrimitives(ResidentRun& resident, GLenum mode, const Matrix& m,
+                                           const std::array<float, 4>& eyePlane) {
+  // The plane in the run's own coordinates: p · M.
+  float plane[4];
+  for (int j = 0; j < 4; ++j)
+    plane[j] = eyePlane[0] * m[j * 4] + eyePlane[1] * m[j * 4 + 1] + eyePlane[2] * m[j * 4 + 2] + eyePlane[3] * m[j * 4 + 3];
+  // The same slack as mayShow's, from a bound (with room to spare) of the terms' size in eye
+  // coordinates.
+  float linear = 0;
+  for (int j = 0; j < 12; ++j) linear += m[j] * m[j];
+  const float farthest = std::hypot(m[12], m[13], m[14]) + std::sqrt(linear) * resident.radius;
+  const float slack = kPlaneSlack * (std::hypot(eyePlane[0], eyePlane[1], eyePlane[2]) * farthest * 3 + std::fabs(eyePlane[3]));
+  const std::size_t count = resident.vertices.size();
+  std::vector<std::uint64_t> visible((count + 63) / 64, 0);
+  std::size_t visibleCount = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float* p = resident.vertices[i].position;
+    if (plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3] >= -slack) {
+      visible[i / 64] |= std::uint64_t{1} << (i % 64);
+      ++visibleCount;
+    }
+  }
+  const GLsizei all = static_cast<GLsizei>(resident.indices.size());
+  if (visibleCount == count) return {resident.indexBuffer, all};
+  if (visibleCount == 0) return {0, 0};
+  for (std::size_t k = 0; k < resident.shown.size(); ++k)
+    if (resident.shown[k].visible == visible) {
+      std::rotate(resident.shown.begin() + static_cast<std::ptrdiff_t>(k),
+                  resident.shown.begin() + static_cast<std::ptrdiff_t>(k) + 1, resident.shown.end());
+      return {resident.shown.back().indexBuffer, resident.shown.back().count};
+    }
+  const std::size_t corners = mode == GL_LINES ? 2 : 3;
+  std::vector<std::uint16_t> indices;
+  for (std::size_t first = 0; first + corners <= resident.indices.size(); first += corners) {
+    bool shows = false;
+    for (std::size_t k = 0; k < corners; ++k) {
+      const std::uint16_t i = resident.indices[first + k];
+      shows = shows || (visible[i / 64] >> (i % 64) & 1) != 0;
+    }
+    if (shows) indices.insert(indices.end(), resident.indices.begin() + static_cast<std::ptrdiff_t>(first),
+                              resident.indices.begin() + static_cast<std::ptrdiff_t>(first + corners));
+  }
+  if (indices.empty()) return {0, 0};
+  if (resident.shown.size() == kMostShownSets) {
+    glDeleteBuffers(1, &resident.shown.front().indexBuffer);
+    resident.shown.erase(resident.shown.begin());
+  }
+  resident.shown.push_back({std::move(visible), makeIndexBuffer(indices), static_cast<GLsizei>(indices.size())});
+  return {resident.shown.back().indexBuffer, resident.shown.back().count};
+}
+}  // namespace
+
 void drawResident(ListRun& run) {
-  vglSendQueued();
   Context& c = context();
   Renderer& r = c.renderer;
-  if (!r.ready) return reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
-  const std::vector<Vertex>& vertices = run.mesh.vertices;
-  if (run.buffer == 0) {
-    glGenBuffers(1, &run.buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+  if (!r.ready) {
+    vglSendQueued();
+    return reportMisuse(GL_INVALID_OPERATION, "drawing before vglSetUp: nothing is drawn");
   }
+  ResidentRun& resident = run.resident;
+  if (!resident.made) makeResident(run);
+  if (resident.queued) return queueMesh(run.mesh);
   const Matrix& m = c.fixed.modelview.back();
+  const auto [indexBuffer, indexCount] = c.fixed.clipPlane0
+                                             ? shownPrimitives(resident, run.mesh.mode, m, c.fixed.clipEyePlane)
+                                             : std::pair<GLuint, GLsizei>{resident.indexBuffer,
+                                                                          static_cast<GLsizei>(resident.indices.size())};
+  if (indexCount == 0) return;
+  vglSendQueued();
   const bool lit = c.fixed.lighting;
   setMatrix4(kModelView, m.data());
   if (lit) setMatrix3(kNormalMatrix, normalMatrix(m).data());
   setStateUniforms(stateNow());
-  glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, resident.vertexBuffer);
   const GLsizei stride = sizeof(Vertex);
   auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, position)));
@@ -317,17 +445,23 @@ void drawResident(ListRun& run) {
   glVertexAttrib4fv(3, (lit ? c.fixed.materialDiffuse : c.current.color).data());
   glVertexAttrib1f(4, c.fixed.texturing ? 1.0f : 0.0f);
   glVertexAttrib1f(5, c.fixed.clipPlane0 ? 1.0f : 0.0f);
-  glDrawArrays(run.mesh.mode, 0, static_cast<GLsizei>(vertices.size()));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glDrawElements(run.mesh.mode, indexCount, GL_UNSIGNED_SHORT, nullptr);
   for (GLuint a = 3; a < 6; ++a) glEnableVertexAttribArray(a);
   r.attributesPointed = false;
 }
 
 void forgetResident(DisplayList& list) {
-  for (ListRun& run : list.runs)
-    if (run.buffer != 0) {
-      if (context().renderer.ready) glDeleteBuffers(1, &run.buffer);
-      run.buffer = 0;
+  const bool ready = context().renderer.ready;
+  for (ListRun& run : list.runs) {
+    ResidentRun& resident = run.resident;
+    if (ready && resident.made && !resident.queued) {
+      glDeleteBuffers(1, &resident.vertexBuffer);
+      glDeleteBuffers(1, &resident.indexBuffer);
+      for (ResidentRun::Shown& shown : resident.shown) glDeleteBuffers(1, &shown.indexBuffer);
     }
+    resident = ResidentRun{};
+  }
 }
 
 void queueMesh(const Mesh& mesh) { queueVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }

@@ -25,7 +25,9 @@
 // - Linear fog on the eye distance, with its start, end and colour.
 // - Texturing with one 2D texture, modulating the colour; textures themselves, clearing, the
 //   viewport, depth test, culling and reading pixels pass to the real GL.
-// - One user clip plane, GL_CLIP_PLANE0, kept in eye coordinates as GL keeps it.
+// - One user clip plane, GL_CLIP_PLANE0, kept in eye coordinates as GL keeps it. A primitive
+//   wholly below it is not sent at all; one that reaches it or above is drawn and clipped by the
+//   fragment shader.
 // - glPushAttrib/glPopAttrib of the current attributes (colour, normal, texture coordinate),
 //   16 deep, whatever the mask.
 // - The GLUT solids sphere, wire sphere, torus and cone, tessellated as GLUT tessellates them,
