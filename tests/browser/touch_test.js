@@ -220,7 +220,11 @@ test('each of the other controls raises its key once, by touch or by Enter; full
   }
   // Full screen shows the stage alone, and the same control leaves it.
   await holdControls(page, ['Full screen'], 50);
-  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), { timeout: 10000 });
+  // fullscreenElement changes a frame before the page hears of it, relabels the control and
+  // lays the stage out again: wait for the label.
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage') &&
+    [...document.querySelectorAll('#touch-controls button')].some((b) => b.textContent === 'Leave full screen'),
+  { timeout: 10000 });
   await holdControls(page, ['Leave full screen'], 50);
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
   await holdControls(page, ['End the game'], 50);
