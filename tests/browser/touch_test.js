@@ -201,7 +201,9 @@ test('holding forward walks as far as holding i, and walking and turning go toge
   const steps = seen.filter((k) => k.key === 'i').length;
   assert.ok(Math.abs(turns - pressesFor(bothKeys, 'j')) <= 1 && Math.abs(steps - pressesFor(bothKeys, 'i')) <= 1,
             `${steps} steps and ${turns} turns`);
-  assert.ok(Math.abs(Math.abs(after.heading - before.heading) - 2.5 * turns) <= 2.5 * 2, `turned ${after.heading - before.heading} degrees`);
+  // Turns, like steps, are one a press at most: presses between the same two ticks make one.
+  const turnedPresses = Math.round(Math.abs(after.heading - before.heading) / 2.5);
+  assert.ok(stepsForPresses(turnedPresses, turns), `turned ${after.heading - before.heading} degrees for ${turns} presses`);
   assert.ok(Math.hypot(after.x - before.x, after.y - before.y) >= steps / 2, 'walked while turning');
   await both.close();
 });
