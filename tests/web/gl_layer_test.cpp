@@ -139,6 +139,21 @@ struct FixtureRun {
   int status;
 };
 
+// One fixture's shot from each GL.
+struct BothShots {
+  Image fixed, layer;
+};
+
+// Runs `fixture` under fixed-function GL and under the layer; a run that fails or writes no shot
+// fails the test (call it through ASSERT_NO_FATAL_FAILURE).
+void shootWithBoth(const std::string& fixture, BothShots& shots) {
+  const FixtureRun fixed(FIXED_FIXTURES, fixture), layer(GL1_FIXTURES, fixture);
+  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
+  ASSERT_EQ(layer.status, 0) << slurp(layer.scratch.root() / "log.txt");
+  shots = {fixed.shot(fixture), layer.shot(fixture)};
+  ASSERT_FALSE(shots.fixed.rgb.empty() || shots.layer.rgb.empty()) << fixture;
+}
+
 // The mean colour of a square of the fixtures' 96 by 96 frame, around (x, y) from the top left.
 std::array<int, 3> colourAt(const Image& image, int x, int y) {
   std::array<int, 3> sum{};
@@ -180,11 +195,9 @@ TEST(GlLayerFixtures, DisplayListsTakeTheCallersNormalAndSetTheirColourFirst) {
 
 // The freezers' dome and ring come from lists: a GLUT solid compiled into one is kept, not drawn.
 TEST(GlLayerFixtures, DisplayListsKeepGlutSolids) {
-  const FixtureRun fixed(FIXED_FIXTURES, "list-solids"), layer(GL1_FIXTURES, "list-solids");
-  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
-  ASSERT_EQ(layer.status, 0) << slurp(layer.scratch.root() / "log.txt");
-  const Image fixedShot = fixed.shot("list-solids"), layerShot = layer.shot("list-solids");
-  ASSERT_FALSE(fixedShot.rgb.empty() || layerShot.rgb.empty());
+  BothShots shots;
+  ASSERT_NO_FATAL_FAILURE(shootWithBoth("list-solids", shots));
+  const Image &fixedShot = shots.fixed, &layerShot = shots.layer;
   // On each torus' ring (0.18 right of its centre), and in the middle where it was compiled.
   const struct {
     int x, y;
@@ -203,11 +216,9 @@ TEST(GlLayerFixtures, DisplayListsKeepGlutSolids) {
 // above it, and a line lying in it is drawn, as GL keeps what is on the plane. Drawn directly on
 // the left and from a list kept whole on the right.
 TEST(GlLayerFixtures, TheClipPlaneKeepsWhatIsOnItOrAbove) {
-  const FixtureRun fixed(FIXED_FIXTURES, "clip-sides"), layer(GL1_FIXTURES, "clip-sides");
-  ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");
-  ASSERT_EQ(layer.status, 0) << slurp(layer.scratch.root() / "log.txt");
-  const Image fixedShot = fixed.shot("clip-sides"), layerShot = layer.shot("clip-sides");
-  ASSERT_FALSE(fixedShot.rgb.empty() || layerShot.rgb.empty());
+  BothShots shots;
+  ASSERT_NO_FATAL_FAILURE(shootWithBoth("clip-sides", shots));
+  const Image &fixedShot = shots.fixed, &layerShot = shots.layer;
   // The plane is the boundary of rows 59 and 60; the upright lines stand at columns 10, 19, 29
   // and 38 of each half.
   const struct {

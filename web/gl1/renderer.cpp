@@ -170,6 +170,8 @@ const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 // whoever computes it (fixed-function GL, the shader, this): what lies within rounding of the
 // plane counts as on it, so that only what is clearly below is left out.
 constexpr float kPlaneSlack = 1e-5f;
+// The corners of each primitive of a piece mode (lines or triangles).
+std::size_t cornersOf(GLenum pieceMode) { return pieceMode == GL_LINES ? 2 : 3; }
 bool mayShow(const std::array<float, 4>& plane, const float* eye) {
   const float terms[4] = {plane[0] * eye[0], plane[1] * eye[1], plane[2] * eye[2], plane[3]};
   const float magnitude = std::fabs(terms[0]) + std::fabs(terms[1]) + std::fabs(terms[2]) + std::fabs(terms[3]);
@@ -287,7 +289,7 @@ void queueVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
   const std::array<float, 4>& colour = lit ? c.fixed.materialDiffuse : c.current.color;
   const std::array<float, 4>& plane = c.fixed.clipEyePlane;
   const float textured = c.fixed.texturing ? 1.0f : 0.0f;
-  const std::size_t corners = mode == GL_LINES ? 2 : 3;
+  const std::size_t corners = cornersOf(mode);
   for (std::size_t first = 0; first + corners <= count; first += corners) {
     BatchVertex primitive[3];
     bool shows = !clipping;
@@ -392,7 +394,7 @@ std::pair<GLuint, GLsizei> shownPrimitives(ResidentRun& resident, GLenum mode, c
                   resident.shown.begin() + static_cast<std::ptrdiff_t>(k) + 1, resident.shown.end());
       return {resident.shown.back().indexBuffer, resident.shown.back().count};
     }
-  const std::size_t corners = mode == GL_LINES ? 2 : 3;
+  const std::size_t corners = cornersOf(mode);
   std::vector<std::uint16_t> indices;
   for (std::size_t first = 0; first + corners <= resident.indices.size(); first += corners) {
     bool shows = false;
