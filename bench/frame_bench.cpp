@@ -87,7 +87,7 @@ void directFrame(benchmark::State& state, const std::string& name) {
   setFrameShortcuts({});
 }
 
-// The merged alternative (models/element_batch.h), which changes pixels: its frames from the same
+// The merged alternative (render/element_batch.h), which changes pixels: its frames from the same
 // views, and how many pixels differ from the game's own frame and by how much (the largest
 // difference in any colour channel, of 255).
 void mergedFrame(benchmark::State& state, const std::string& name) {

@@ -7,9 +7,9 @@
 
 #include "game/viewer.h"
 #include "game/visibility.h"
-#include "models/draw_run.h"
-#include "models/frame_recording.h"
-#include "models/frame_shortcuts.h"
+#include "render/draw_run.h"
+#include "render/frame_recording.h"
+#include "render/frame_shortcuts.h"
 
 // The shortcuts the frames from the next one on take (tests, benchmarks).
 void setFrameShortcuts(FrameShortcuts shortcuts);

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "game/main.h"
-#include "models/frame_recording.h"
+#include "render/frame_recording.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -1,7 +1,7 @@
 #pragma once
 // Frame pacing. freeglut runs a due timer only between two passes of its main loop, and the
 // idle callback draws a whole frame in one pass, so a frame would hold back a tick that falls
-// due while it is drawn. A recorded frame (models/frame_recording.h) has read all it shows
+// due while it is drawn. A recorded frame (render/frame_recording.h) has read all it shows
 // before it is sent, so the idle callback's frames run the armed tick while they are sent, once
 // it falls due: a frame holds ticks back only while it is recorded and after it is sent (all of
 // it, where it is drawn directly). The idle callback therefore begins a frame only when a frame

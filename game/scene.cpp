@@ -9,7 +9,7 @@
 #include "game/frame_state.h"
 #include "game/main.h"
 #include "game/pacing.h"
-#include "models/element_batch.h"
+#include "render/element_batch.h"
 
 namespace {
 // The entry of each list that lies in a cell, or -1; made while the lists are built.
@@ -96,7 +96,7 @@ bool perchShows(const FrameView& view, int row, int col) {
   return false;
 }
 
-// The merged alternative (models/element_batch.h): the cells whose floor and elements are model
+// The merged alternative (render/element_batch.h): the cells whose floor and elements are model
 // files.
 MergedCells mergedCells;
 bool mergesElementsOf(CellKind kind) {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "models/draw_run.h"
+#include "render/draw_run.h"
 #include "models/variant.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "media/sound.h"
 #include "models/common.h"
-#include "models/draw_run.h"
+#include "render/draw_run.h"
 #include "models/variant.h"
 
 int flutterTicks = 0;

@@ -2,9 +2,9 @@
 
 #include <GL/freeglut.h>
 
-#include "models/compiled_shapes.h"
-#include "models/draw_run.h"
-#include "models/frame_shortcuts.h"
+#include "render/compiled_shapes.h"
+#include "render/draw_run.h"
+#include "render/frame_shortcuts.h"
 
 freezer::freezer() : innerRadius(0.1), outerRadius(0.8), sides(2), rings(30), z(3.0f), freezerTaken(0) {}
 

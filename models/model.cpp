@@ -1,10 +1,10 @@
 #include "models/model.h"
 
 #include "media/datafile.h"
-#include "models/compiled_faces.h"
-#include "models/draw_run.h"
-#include "models/element_batch.h"
-#include "models/frame_shortcuts.h"
+#include "render/compiled_faces.h"
+#include "render/draw_run.h"
+#include "render/element_batch.h"
+#include "render/frame_shortcuts.h"
 
 #include <GL/gl.h>
 

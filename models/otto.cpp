@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 
-#include "models/draw_run.h"
+#include "render/draw_run.h"
 
 otto::otto()
     : radius(1.0), slices(20), stacks(20), x(0), y(0), z(5.0f), edgeX(-1.0f), edgeY(1.0f),

@@ -142,7 +142,7 @@ ensure_web_packages() {
   install_missing "${VELLOMAR_WEB_PACKAGES[@]}" "${npm[@]}"
 }
 
-# Builds the page (the game through web/'s GL layer, with Debian's Emscripten) into
+# Builds the page (the game through the GL layer in gl1/, with Debian's Emscripten) into
 # build-web/page/. emcc's optimizer needs the system's node modules on NODE_PATH.
 build_web_page() {
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

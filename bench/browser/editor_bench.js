@@ -7,7 +7,7 @@
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/program/serve.js');
+const { serve } = require('../../web/serve.js');
 
 const edits = Number(process.argv[2] || 40);
 const kind = process.argv[3] || 'labyrinth';

@@ -10,7 +10,7 @@
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/program/serve.js');
+const { serve } = require('../../web/serve.js');
 
 const seconds = Number(process.argv[2] || 5);
 const screenshot = process.argv[3];

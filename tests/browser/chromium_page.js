@@ -4,7 +4,7 @@
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/program/serve.js');
+const { serve } = require('../../web/serve.js');
 
 const pageDir = path.resolve(__dirname, '../../build-web/page');
 

@@ -1,4 +1,4 @@
-// The same measures as tests/web/frame_compare.cpp, for frames held as RGB bytes, top row first:
+// The same measures as tests/gl1/frame_compare.cpp, for frames held as RGB bytes, top row first:
 // mean SSIM of the brightness over 8 by 8 windows a step of 4 apart, clear of a left-out
 // rectangle, and the share of pixels that differ by more than a tolerance.
 'use strict';

@@ -78,8 +78,8 @@ test('installable; after one visit the page plays offline, and a new version rep
 
   // A new version, built as the build makes it, on the same address.
   fs.appendFileSync(path.join(copy, 'play.js'), '\nwindow.vellomarPageVersion = 2;\n');
-  execFileSync('cmake', [`-DPAGE_DIR=${copy}`, `-DWORKER=${path.join(root, 'web/program/offline/service_worker.js')}`,
-                         '-P', path.join(root, 'web/program/offline/write_service_worker.cmake')]);
+  execFileSync('cmake', [`-DPAGE_DIR=${copy}`, `-DWORKER=${path.join(root, 'web/offline/service_worker.js')}`,
+                         '-P', path.join(root, 'web/offline/write_service_worker.cmake')]);
   server = await serve(copy, port);
   await page.reload();
   // The old version's page loads from its cache, finds the new one and reloads into it.

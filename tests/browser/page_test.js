@@ -13,13 +13,13 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/program/serve.js');
+const { serve } = require('../../web/serve.js');
 const { countersRect, readPpm, ssim, differingShare } = require('./frame_compare.js');
 
 const root = path.resolve(__dirname, '../..');
 const pageDir = path.join(root, 'build-web/page');
 const runDir = path.join(root, 'build/run');
-const scenario = path.join(root, 'tests/web/scenario.txt');
+const scenario = path.join(root, 'tests/gl1/scenario.txt');
 const leastSimilarity = 0.99;
 
 let server, browser, baseUrl, scratch;

@@ -9,7 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { launchChromium } = require('./chromium_page.js');
-const { serve } = require('../../web/program/serve.js');
+const { serve } = require('../../web/serve.js');
 
 const root = path.resolve(__dirname, '../..');
 const pageDir = path.join(root, 'build-web/page');

@@ -1,4 +1,4 @@
-// The page's server (web/program/serve.js): it serves the page folder and nothing beside it, and
+// The page's server (web/serve.js): it serves the page folder and nothing beside it, and
 // a request it cannot read is answered, not the end of the server. Needs no browser.
 'use strict';
 const test = require('node:test');
@@ -7,7 +7,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { serve } = require('../../web/program/serve.js');
+const { serve } = require('../../web/serve.js');
 
 let scratch, server, port;
 

@@ -10,10 +10,10 @@ struct FrameShortcuts {
   bool sharedRunState = true;  // runs of walls and of floor tiles bind their texture and set their material once
   bool compiledSolids = true;  // send GLUT's solids (the freezers' dome and ring) from display lists
   // Record the frame into display lists and send it once whole, so that the game loop can run a
-  // due tick while it is sent (models/frame_recording.h). Recording costs a little, so a frame is
+  // due tick while it is sent (render/frame_recording.h). Recording costs a little, so a frame is
   // recorded only after one that took longer than a tick interval, unless recordEveryFrame.
   bool recordedFrame = true;
-  // Not a shortcut: changes pixels, so off unless asked (models/element_batch.h); measured only.
+  // Not a shortcut: changes pixels, so off unless asked (render/element_batch.h); measured only.
   bool mergedElements = false;
   // Record every frame, however quick the one before (tests).
   bool recordEveryFrame = false;

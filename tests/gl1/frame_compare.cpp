@@ -1,4 +1,4 @@
-#include "web/frame_compare.h"
+#include "gl1/frame_compare.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-// Sound cues through the page's Web Audio player (web/program/page/audio.js), which plays the
+// Sound cues through the page's Web Audio player (web/page/audio.js), which plays the
 // files the game names here, converted to WAV when the page is built. The page can start its
 // audio only at the first key press, as browsers ask; it loads the cues then.
 #include <emscripten/emscripten.h>

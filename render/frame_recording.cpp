@@ -1,4 +1,4 @@
-#include "models/frame_recording.h"
+#include "render/frame_recording.h"
 
 #define GL_GLEXT_PROTOTYPES 1  // glFenceSync and glClientWaitSync, where GL has them
 #include <GL/gl.h>

@@ -1,13 +1,13 @@
 // Draw runs and the one way the game sets a material (see draw_run.h). The open run is the one
 // that a FrameState holds; the models reach it only through setDiffuseMaterial.
-#include "models/draw_run.h"
+#include "render/draw_run.h"
 
 #include <GL/gl.h>
 
 #include <cassert>
 #include <cstring>
 
-#include "models/frame_recording.h"
+#include "render/frame_recording.h"
 
 namespace {
 DrawRun* openRun = nullptr;

@@ -12,7 +12,7 @@
 
 #include "support/data_scratch.h"
 #include "support/files.h"
-#include "web/frame_compare.h"
+#include "gl1/frame_compare.h"
 
 namespace fs = std::filesystem;
 

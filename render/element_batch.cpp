@@ -1,4 +1,4 @@
-#include "models/element_batch.h"
+#include "render/element_batch.h"
 
 #include <GL/gl.h>
 

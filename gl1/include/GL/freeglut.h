@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the system's <GL/freeglut.h>: the GLUT calls the game makes. The solids and the
 // stroke font are the layer's; window, callbacks and timers are the platform's beneath it
-// (web/platforms/: freeglut natively, the page in the browser).
+// (platform/: freeglut natively, the page in the browser).
 #include <GL/gl.h>
 #include <GL/glu.h>
 

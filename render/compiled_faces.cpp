@@ -1,11 +1,11 @@
-#include "models/compiled_faces.h"
+#include "render/compiled_faces.h"
 
 #include <GL/gl.h>
 
 #include <map>
 #include <utility>
 
-#include "models/frame_recording.h"
+#include "render/frame_recording.h"
 
 namespace {
 // By model and style (its three switches as bits); the models live in loadModel's map until

@@ -1,8 +1,8 @@
-#include "models/compiled_shapes.h"
+#include "render/compiled_shapes.h"
 
 #include <GL/gl.h>
 
-#include "models/frame_recording.h"
+#include "render/frame_recording.h"
 
 void callCompiledShape(unsigned& list, const std::function<void()>& draw) {
   if (list == 0) {

@@ -1,4 +1,4 @@
-// The game's own maze code for the editor (mazetools.wasm, from web/program/maze_tools_entry.cpp):
+// The game's own maze code for the editor (mazetools.wasm, from web/maze_tools_entry.cpp):
 // mazecheck's checker, mazegen's generator and the cell table. Loaded the first time it is asked
 // for, so that playing never waits for it.
 'use strict';
