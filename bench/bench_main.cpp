@@ -96,16 +96,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                         counter(run, "p90_ms") / time(*fill), counter(run, "median_ms") / time(*fill));
         else
           line[0] = '\0';
-      } else if (kind == "MergedFrame") {
-        // The alternative that changes pixels, beside the game's own frame from the same views.
-        const Run* own = find("Frame/" + maze + "/" + rest);
-        const double median = counter(run, "median_ms");
-        std::snprintf(line, sizeof line,
-                      "  %-32s median view %6.2fx fill pass, %5.2fx the game's frame; %.3f%% of pixels differ, "
-                      "by up to %.0f of 255\n",
-                      name.c_str(), fill ? median / time(*fill) : 0.0,
-                      own && counter(*own, "median_ms") > 0 ? median / counter(*own, "median_ms") : 0.0,
-                      counter(run, "differing_pct"), counter(run, "largest_diff"));
       } else if (kind == "DirectFrame") {
         // The same views drawn directly, beside the game's frame (recorded after a slow frame).
         const Run* own = find("Frame/" + maze + "/" + rest);

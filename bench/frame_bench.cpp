@@ -87,52 +87,6 @@ void directFrame(benchmark::State& state, const std::string& name) {
   setFrameShortcuts({});
 }
 
-// The merged alternative (render/element_batch.h), which changes pixels: its frames from the same
-// views, and how many pixels differ from the game's own frame and by how much (the largest
-// difference in any colour channel, of 255).
-void mergedFrame(benchmark::State& state, const std::string& name) {
-  const BenchMaze& maze = benchMaze(name);
-  buildBenchMaze(maze);
-  mapView = false, fogOn = true, texturesOn = true;
-  const auto& points = viewpointsOf(maze);
-  std::vector<unsigned char> exact(500 * 500 * 3), merged(exact.size());
-  long differing = 0, compared = 0;
-  int largest = 0;
-  auto drawAs = [](bool mergedElements, std::vector<unsigned char>& pixels) {
-    FrameShortcuts shortcuts;
-    shortcuts.mergedElements = mergedElements;
-    setFrameShortcuts(shortcuts);
-    display();
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 500, 500, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  };
-  for (const Viewpoint& point : points) {
-    standAt(point);
-    const auto orbs = orbVector;
-    const auto peds = pedVector;
-    const auto teleporters = teleporterVector;
-    drawAs(false, exact);
-    orbVector = orbs, pedVector = peds, teleporterVector = teleporters;
-    drawAs(true, merged);
-    for (size_t p = 0; p < exact.size(); p += 3) {
-      int most = 0;
-      for (int k = 0; k < 3; ++k) most = std::max(most, std::abs(exact[p + k] - merged[p + k]));
-      differing += most > 0;
-      largest = std::max(largest, most);
-    }
-    compared += static_cast<long>(exact.size() / 3);
-  }
-  FrameShortcuts shortcuts;
-  shortcuts.mergedElements = true;
-  setFrameShortcuts(shortcuts);
-  timeViews(state, points);
-  setFrameShortcuts({});
-  state.counters["differing_pct"] = 100.0 * static_cast<double>(differing) / static_cast<double>(compared);
-  state.counters["largest_diff"] = largest;
-}
-
 void emptyFrame(benchmark::State& state) {
   ensureBenchWindow();
   for (auto _ : state) {
@@ -222,12 +176,6 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
                   ->Unit(benchmark::kMillisecond)
                   ->Iterations(128),
               3);
-  for (const std::string& maze : mazes)
-    if (isDenseMaze(maze) || maze == "default")
-      fastestOf(benchmark::RegisterBenchmark(("MergedFrame/" + maze + "/fp/fog:1/tex:1").c_str(), mergedFrame, maze)
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(128),
-                3);
   for (const std::string& maze : mazes)
     benchmark::RegisterBenchmark(("WholeFrame/" + maze + "/fp/fog:1/tex:1").c_str(), wholeFrame, maze)
         ->Unit(benchmark::kMillisecond)

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "render/gl_capabilities.h"
+
 namespace {
 GLuint nextList = 1;
 GLuint nextTexture = 1;
@@ -25,14 +27,10 @@ void glClear(GLbitfield) {}
 void glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
 void glClipPlane(GLenum, const GLdouble*) {}
 void glColor3f(GLfloat, GLfloat, GLfloat) {}
-void glColorMaterial(GLenum, GLenum) {}
-void glColorPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
 void glCullFace(GLenum) {}
 void glDeleteLists(GLuint, GLsizei) {}
 void glDisable(GLenum) {}
-void glDrawArrays(GLenum, GLint, GLsizei) {}
 void glEnable(GLenum) {}
-void glEnableClientState(GLenum) {}
 void glEnd() {}
 void glEndList() { compilingOnly = false; }
 GLenum glClientWaitSync(GLsync, GLbitfield, GLuint64) { return GL_ALREADY_SIGNALED; }
@@ -63,25 +61,20 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
 void glMatrixMode(GLenum) {}
 void glNewList(GLuint, GLenum mode) { compilingOnly = mode == GL_COMPILE; }
 void glNormal3f(GLfloat, GLfloat, GLfloat) {}
-void glNormalPointer(GLenum, GLsizei, const GLvoid*) {}
 void glPixelStorei(GLenum, GLint) {}
 void glPopAttrib() {}
-void glPopClientAttrib() {}
 void glPopMatrix() {}
 void glPushAttrib(GLbitfield) {}
-void glPushClientAttrib(GLbitfield) {}
 void glPushMatrix() {}
 void glRotatef(GLfloat, GLfloat, GLfloat, GLfloat) {}
 void glScalef(GLfloat, GLfloat, GLfloat) {}
 void glShadeModel(GLenum) {}
 void glTexCoord2f(GLfloat, GLfloat) {}
-void glTexCoordPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
 void glTexEnvf(GLenum, GLenum, GLfloat) {}
 void glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const GLvoid*) {}
 void glTexParameteri(GLenum, GLenum, GLint) {}
 void glTranslatef(GLfloat, GLfloat, GLfloat) {}
 void glVertex3f(GLfloat, GLfloat, GLfloat) {}
-void glVertexPointer(GLint, GLenum, GLsizei, const GLvoid*) {}
 
 void gluLookAt(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
 void gluPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
@@ -103,3 +96,6 @@ void glutSwapBuffers() {}
 void glutTimerFunc(unsigned int, void (*)(int), int) {}
 void glutWireSphere(double, GLint, GLint) {}
 }
+
+// Its lists keep nothing, so they hold a frame as well as anything.
+bool displayListsHoldFrames() { return true; }

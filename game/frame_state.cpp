@@ -1,4 +1,4 @@
-// The state of one frame (see frame_state.h), and the switches of the frame shortcuts.
+// The game's side of one frame (see frame_state.h).
 #include "game/frame_state.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include "game/main.h"
 
 namespace {
-FrameShortcuts switchedOn;  // as setFrameShortcuts left them
 FrameState* current = nullptr;
 
 // The farthest any element reaches from its cell centre, at least a cell's own square in the
@@ -15,45 +14,42 @@ FrameState* current = nullptr;
 float buildReach() { return std::max(largestLoadedRadius(), 3.6f); }
 float elementReach() { return std::max(largestLoadedRadius(), 0.9f); }
 
-// How long the last frame took, from its start to the end of display, and whether it was recorded.
-std::chrono::steady_clock::duration lastFrameTime{};
-bool lastFrameRecorded = false;
-
 // A frame quicker than a tick interval fits between two ticks as it is; a slower one is worth
 // recording, so that ticks can run while it is sent. Once recording, frames stay recorded until
 // one is clearly quicker (four fifths of an interval), so that a frame near the interval does
 // not switch back and forth, which unsettles the pacing's estimates.
-bool worthRecording(const FrameShortcuts& shortcuts) {
+bool worthRecording(const FrameContext& context) {
   const auto interval = std::chrono::milliseconds(kTickIntervalMs);
-  return shortcuts.recordEveryFrame || lastFrameTime >= (lastFrameRecorded ? interval * 4 / 5 : interval);
+  return context.shortcuts.recordEveryFrame ||
+         context.lastFrameTime >= (context.lastFrameRecorded ? interval * 4 / 5 : interval);
 }
 }  // namespace
 
-void setFrameShortcuts(FrameShortcuts on) { switchedOn = on; }
-
-const FrameShortcuts& frameShortcuts() { return current ? current->shortcuts() : switchedOn; }
-
 FrameState::FrameState(bool building)
     : building_(building),
-      shortcuts_(switchedOn),
       eye_(camera),
-      view_(building || !switchedOn.cullCells ? FrameView::everything() : FrameView::current(elementReach())),
+      view_(building || !frameContext().shortcuts.cullCells ? FrameView::everything()
+                                                            : FrameView::current(elementReach())),
       buildView_(FrameView::everything()) {
-  assert(!current && "frames do not nest");
+  FrameContext& context = frameContext();
+  assert(!current && !context.drawing && "frames do not nest");
   current = this;
-  // The build frame compiles the models' lists as it meets them, and the merged alternative
-  // sends arrays of its own; both are drawn directly.
-  if (shortcuts_.recordedFrame && worthRecording(shortcuts_) && !building && !shortcuts_.mergedElements &&
-      FrameRecording::available())
+  context.drawing = true;
+  context.building = building;
+  // The build frame compiles the models' lists as it meets them, so it is drawn directly.
+  if (context.shortcuts.recordedFrame && worthRecording(context) && !building && FrameRecording::available())
     recording_.emplace();
-  if (!building) lastFrameRecorded = recording_.has_value();
+  if (!building) context.lastFrameRecorded = recording_.has_value();
 }
 
 FrameState::~FrameState() {
   run_.reset();
   recording_.reset();
   current = nullptr;
-  lastFrameTime = std::chrono::steady_clock::now() - began_;
+  FrameContext& context = frameContext();
+  context.drawing = false;
+  context.building = false;
+  context.lastFrameTime = std::chrono::steady_clock::now() - began_;
 }
 
 void FrameState::send(void (*between)()) {
@@ -63,7 +59,7 @@ void FrameState::send(void (*between)()) {
 }
 
 bool FrameState::buildViewShows(int row, int col) {
-  if (!building_ || !shortcuts_.cullCells) return true;
+  if (!building_ || !shortcuts().cullCells) return true;
   if (loadedModelCount() != buildViewModels_) {
     buildViewModels_ = loadedModelCount();
     buildView_ = FrameView::current(buildReach(), eye_);

@@ -1,18 +1,17 @@
 #pragma once
-// One frame: whether it builds the element lists, what it can show, the shortcuts it takes, and
-// the draw run its walls or floor tiles share. display (scene.cpp) makes one at its start and it
-// ends with display; the per-cell draw functions reach it through drawingFrame().
+// The game's side of one frame: what it can show, and the view the first frame decides with
+// while it builds the element lists. display (scene.cpp) makes one at its start and it ends with
+// display; it fills the frame context (render/frame_context.h) as it begins, opens the frame's
+// draw runs and recording there, and empties it as it ends. The per-cell draw functions reach it
+// through drawingFrame().
 #include <chrono>
 #include <optional>
 
 #include "game/viewer.h"
 #include "game/visibility.h"
 #include "render/draw_run.h"
+#include "render/frame_context.h"
 #include "render/frame_recording.h"
-#include "render/frame_shortcuts.h"
-
-// The shortcuts the frames from the next one on take (tests, benchmarks).
-void setFrameShortcuts(FrameShortcuts shortcuts);
 
 class FrameState {
  public:
@@ -24,7 +23,7 @@ class FrameState {
 
   bool building() const { return building_; }
   // The shortcuts as they were when the frame began.
-  const FrameShortcuts& shortcuts() const { return shortcuts_; }
+  const FrameShortcuts& shortcuts() const { return frameContext().shortcuts; }
   // The cells this frame visits and draws; the build frame visits every cell.
   const FrameView& view() const { return view_; }
 
@@ -55,7 +54,6 @@ class FrameState {
 
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();  // first: frames are timed
   bool building_;
-  FrameShortcuts shortcuts_;
   viewer eye_;  // the camera as the frame began (the start cell moves it)
   FrameView view_;
   FrameView buildView_;

@@ -9,7 +9,6 @@
 #include "game/frame_state.h"
 #include "game/main.h"
 #include "game/pacing.h"
-#include "render/element_batch.h"
 
 namespace {
 // The entry of each list that lies in a cell, or -1; made while the lists are built.
@@ -24,10 +23,7 @@ CellEntries& entriesAt(int row, int col) {
 }
 
 // Whether the frame being drawn builds the element lists; outside a frame, nothing is built.
-bool building() {
-  const FrameState* frame = drawingFrame();
-  return frame && frame->building();
-}
+bool building() { return frameContext().building; }
 
 // While building, elements of cells the first frame cannot show are placed but not drawn.
 template <class Element>
@@ -96,47 +92,22 @@ bool perchShows(const FrameView& view, int row, int col) {
   return false;
 }
 
-// The merged alternative (render/element_batch.h): the cells whose floor and elements are model
-// files.
-MergedCells mergedCells;
-bool mergesElementsOf(CellKind kind) {
-  return kind == CellKind::Floor || kind == CellKind::OrbOnPedestal || kind == CellKind::EmptyPedestal ||
-         kind == CellKind::Teleporter;
-}
-void drawElementsOf(char c, int row, int col) {
-  switch (meaningOf(c).kind) {
-    case CellKind::OrbOnPedestal: drawOrb(row, col); drawPedestal(c, row, col); break;
-    case CellKind::EmptyPedestal: drawPedestal(c, row, col); break;
-    case CellKind::Teleporter: drawTeleporter(row, col, c); break;
-    default: break;
-  }
-}
-
 void cellPass(FrameState& frame) {
   const FrameView& view = frame.view();
   const CellRange range = view.range();
   // A run of plain floor cells is drawn with the floor texture bound once and the material set
   // once: nothing else is drawn between their tiles, so each tile is drawn in the same state.
   const bool floorRuns = !frame.building() && !reducedRules && frame.shortcuts().sharedRunState;
-  const bool merged = floorRuns && frame.shortcuts().mergedElements;
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       const char c = theMaze[row][col];
       const CellMeaning& meaning = meaningOf(c);
       if (!meaning.hasFloor()) continue;
       if (!(meaning.perch ? perchShows(view, row, col) : view.shows(row, col))) continue;
-      if (floorRuns && meaning.kind == CellKind::Floor && !merged) {
+      if (floorRuns && meaning.kind == CellKind::Floor) {
         if (!frame.inRun()) frame.beginRun(texturesOn ? textureWall : 0);
         drawSpace(row, col, texturesOn ? 1 : 0);
         frame.cellDrawn();
-        continue;
-      }
-      if (merged && mergesElementsOf(meaning.kind)) {
-        frame.endRun();
-        mergingCells() = &mergedCells;
-        drawSpace(row, col, texturesOn ? 1 : 0);
-        drawElementsOf(c, row, col);
-        mergingCells() = nullptr;
         continue;
       }
       frame.endRun();
@@ -144,8 +115,6 @@ void cellPass(FrameState& frame) {
       frame.cellDrawn();
     }
   frame.endRun();
-  mergedCells.tiles.draw(texturesOn ? textureWall : 0);
-  mergedCells.elements.draw(0);
   if (frame.building() || reducedRules) return;
   // Perches outside the visited cells whose birds have flown into view.
   for (const auto& perch : perchCells) {

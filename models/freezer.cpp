@@ -4,7 +4,7 @@
 
 #include "render/compiled_shapes.h"
 #include "render/draw_run.h"
-#include "render/frame_shortcuts.h"
+#include "render/frame_context.h"
 
 freezer::freezer() : innerRadius(0.1), outerRadius(0.8), sides(2), rings(30), z(3.0f), freezerTaken(0) {}
 
@@ -26,13 +26,12 @@ void freezer::drawFreezer() const {
   glTranslatef(x, y, z);
   glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
   // Every freezer has the same dome and ring, so each is compiled once for all of them.
-  static unsigned domeList = 0, ringList = 0;
   const auto dome = [this] { glutWireSphere(outerRadius, 20, 20); };
   const auto ring = [this] { glutSolidTorus(innerRadius, outerRadius, sides, rings); };
-  const bool compiled = frameShortcuts().compiledSolids;
+  const bool compiled = frameContext().shortcuts.compiledSolids;
   glEnable(GL_CLIP_PLANE0);
-  compiled ? callCompiledShape(domeList, dome) : dome();
+  compiled ? callCompiledShape("freezer dome", dome) : dome();
   glDisable(GL_CLIP_PLANE0);
-  compiled ? callCompiledShape(ringList, ring) : ring();
+  compiled ? callCompiledShape("freezer ring", ring) : ring();
   glPopMatrix();
 }

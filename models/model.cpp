@@ -2,9 +2,9 @@
 
 #include "media/datafile.h"
 #include "render/compiled_faces.h"
+#include "render/compiled_shapes.h"
 #include "render/draw_run.h"
-#include "render/element_batch.h"
-#include "render/frame_shortcuts.h"
+#include "render/frame_context.h"
 
 #include <GL/gl.h>
 
@@ -203,6 +203,7 @@ const ModelGeometry* loadedModel(const char* fileName) {
 
 void forgetLoadedModels() {
   forgetCompiledFaces();
+  forgetCompiledShapes();
   loadedModels().clear();
 }
 
@@ -227,7 +228,7 @@ void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
 }  // namespace
 
 void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
-  if (frameShortcuts().compiledFaces)
+  if (frameContext().shortcuts.compiledFaces)
     callCompiledFaces(model, style, submitModelFaces);
   else
     submitModelFaces(model, style);
@@ -235,11 +236,6 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
 
 void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
                      float angle, const float rgb[3], FaceStyle style) {
-  if (MergedCells* cells = mergingCells(); cells && style.sendNormals && !style.firstFaceNormal) {
-    (style.textureCorners ? cells->tiles : cells->elements)
-        .add(model, row, col, height, turned, angle, rgb, style.textureCorners);
-    return;
-  }
   glPushMatrix();
   glTranslatef(5 * row + 2.5f, 5 * col + 2.5f, height);
   if (turned) glRotatef(angle, 0.0f, 0.0f, 1.0f);

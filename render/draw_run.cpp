@@ -1,5 +1,5 @@
-// Draw runs and the one way the game sets a material (see draw_run.h). The open run is the one
-// that a FrameState holds; the models reach it only through setDiffuseMaterial.
+// Draw runs and the one way the game sets a material (see draw_run.h). The open run is the frame
+// context's; the models reach it only through setDiffuseMaterial.
 #include "render/draw_run.h"
 
 #include <GL/gl.h>
@@ -7,24 +7,21 @@
 #include <cassert>
 #include <cstring>
 
+#include "render/frame_context.h"
 #include "render/frame_recording.h"
 
-namespace {
-DrawRun* openRun = nullptr;
-}  // namespace
-
 DrawRun::DrawRun(unsigned texture) : texture_(texture) {
-  assert(!openRun && "draw runs do not nest");
+  assert(!frameContext().run && "draw runs do not nest");
   if (texture_ != 0) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture_);
   }
-  openRun = this;
+  frameContext().run = this;
 }
 
 DrawRun::~DrawRun() {
   if (texture_ != 0) glDisable(GL_TEXTURE_2D);
-  openRun = nullptr;
+  frameContext().run = nullptr;
 }
 
 void DrawRun::setMaterial(const float rgba[4]) {
@@ -46,8 +43,8 @@ void DrawRun::setMaterial(const float rgba[4]) {
 }
 
 void setDiffuseMaterial(const float rgba[4]) {
-  if (openRun)
-    openRun->setMaterial(rgba);
+  if (DrawRun* run = frameContext().run)
+    run->setMaterial(rgba);
   else
     glMaterialfv(GL_FRONT, GL_DIFFUSE, rgba);
 }

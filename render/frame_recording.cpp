@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <utility>
 
-namespace {
-FrameRecording* current = nullptr;
+#include "render/frame_context.h"
+#include "render/gl_capabilities.h"
 
+namespace {
 using Clock = std::chrono::steady_clock;
 
 // How many elements a list holds before it may end: as many as GL takes about kListTime to
@@ -19,19 +20,19 @@ using Clock = std::chrono::steady_clock;
 // sooner after it falls due; each list costs a little to compile and to call.
 constexpr auto kListTime = std::chrono::microseconds(250);
 constexpr int kMostElementsPerList = 64;
-int elementsPerList = 12;
-// Names are kept from frame to frame. A frame that needs more lists sends those it has and
+// List names are kept from frame to frame. A frame that needs more lists sends those it has and
 // records on into the same names, so the lists held stay few whatever the frame draws.
 constexpr size_t kMostLists = 512;
-std::vector<unsigned> names;
-Clock::duration sendingTime{};  // since takeSendingTime
 // A frame that takes long to send goes to the rasterisers in parts, so that they fill one part
 // while the next is sent (a software renderer starts filling only when the drawing is flushed).
 // Each part costs a load and a store of the whole window, so quick frames go in one.
 constexpr auto kFlushEvery = std::chrono::milliseconds(3);
 
+FrameContext::Lists& kept() { return frameContext().lists; }
+
 // The name of the n-th list of a frame, made on first use; 0 when GL has none to give.
 unsigned nameFor(size_t n) {
+  std::vector<unsigned>& names = kept().names;
   while (names.size() <= n) {
     const unsigned name = glGenLists(1);  // carried out at once, even while a list is compiled
     if (name == 0) return 0;
@@ -42,24 +43,21 @@ unsigned nameFor(size_t n) {
 }  // namespace
 
 FrameRecording::FrameRecording() {
-  assert(!current && "recordings do not nest");
-  current = this;
+  assert(!frameContext().recording && "recordings do not nest");
+  frameContext().recording = this;
   open();
 }
 
 FrameRecording::~FrameRecording() {
-  if (current == this) play(nullptr);
+  if (frameContext().recording == this) play(nullptr);
 }
 
-bool FrameRecording::available() {
-#ifdef VELLOMAR_GL_LAYER
-  return false;  // the page runs its due ticks before each frame, which the layer draws directly
-#else
-  return true;
-#endif
-}
+bool FrameRecording::available() { return displayListsHoldFrames(); }
 
-bool FrameRecording::recording() { return current && current->open_; }
+bool FrameRecording::recording() {
+  const FrameRecording* current = frameContext().recording;
+  return current && current->open_;
+}
 
 void FrameRecording::open() {
   if (recorded_.size() == kMostLists) sendRecorded(nullptr);
@@ -84,7 +82,7 @@ void FrameRecording::close() {
 
 void FrameRecording::mayBreak() {
   ++elements_;
-  if (!open_ || ++sinceBreak_ < elementsPerList) return;
+  if (!open_ || ++sinceBreak_ < kept().elementsPerList) return;
   close();
   open();
 }
@@ -126,22 +124,22 @@ void finishWhile(void (*between)()) {
 }  // namespace
 
 void FrameRecording::play(void (*between)()) {
-  assert(current == this);
+  assert(frameContext().recording == this);
   const auto start = Clock::now();
   sendRecorded(between);
-  current = nullptr;
+  frameContext().recording = nullptr;
   if (between) finishWhile(between);
-  sendingTime += Clock::now() - start;
+  kept().sendingTime += Clock::now() - start;
   if (elements_ > 0 && callTime_.count() > 0) {
     const double perElement = std::chrono::duration<double>(callTime_).count() / elements_;
     const double fits = std::chrono::duration<double>(kListTime).count() / perElement;
-    elementsPerList = fits >= kMostElementsPerList ? kMostElementsPerList : std::max(1, static_cast<int>(fits));
+    kept().elementsPerList = fits >= kMostElementsPerList ? kMostElementsPerList : std::max(1, static_cast<int>(fits));
   }
 }
 
-std::chrono::steady_clock::duration FrameRecording::takeSendingTime() { return std::exchange(sendingTime, {}); }
+std::chrono::steady_clock::duration FrameRecording::takeSendingTime() { return std::exchange(kept().sendingTime, {}); }
 
-ListCompileBreak::ListCompileBreak() : paused_(FrameRecording::recording() ? current : nullptr) {
+ListCompileBreak::ListCompileBreak() : paused_(FrameRecording::recording() ? frameContext().recording : nullptr) {
   if (paused_) paused_->close();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a frame may do to draw less without changing a pixel. All on by default; all off, a frame
 // visits every cell in row order and draws each element face by face (the straightforward frame
-// that the equivalence tests and benchmarks compare with). The frame being drawn holds them
-// (game/frame_state.h); the models read them from it here.
+// that the equivalence tests and benchmarks compare with). The frame context holds them
+// (render/frame_context.h).
 
 struct FrameShortcuts {
   bool cullCells = true;       // leave out the cells the view cannot show
@@ -13,13 +13,12 @@ struct FrameShortcuts {
   // due tick while it is sent (render/frame_recording.h). Recording costs a little, so a frame is
   // recorded only after one that took longer than a tick interval, unless recordEveryFrame.
   bool recordedFrame = true;
-  // Not a shortcut: changes pixels, so off unless asked (render/element_batch.h); measured only.
-  bool mergedElements = false;
   // Record every frame, however quick the one before (tests).
   bool recordEveryFrame = false;
 };
-inline constexpr FrameShortcuts kNoFrameShortcuts{false, false, false, false, false};
-
-// The shortcuts of the frame being drawn; outside a frame, those the next frame will take.
-// Defined with the frame (game/frame_state.cpp).
-const FrameShortcuts& frameShortcuts();
+inline constexpr FrameShortcuts kNoFrameShortcuts{.cullCells = false,
+                                                  .compiledFaces = false,
+                                                  .sharedRunState = false,
+                                                  .compiledSolids = false,
+                                                  .recordedFrame = false,
+                                                  .recordEveryFrame = false};

@@ -199,6 +199,28 @@ TEST_F(Drawing, BlankCellHasNoFloorTile) {
   }
 }
 
+// Forgetting the loaded models forgets every display list made for them, the freezers' dome and
+// ring as well, so that none is called again once the GL that held it has moved on.
+TEST_F(Drawing, ForgettingModelsForgetsEveryCompiledList) {
+  forgetLoadedModels();
+  auto listsHeld = [] {
+    std::vector<GLuint> held;
+    for (GLuint name = 1; name < 4096; ++name)
+      if (glIsList(name)) held.push_back(name);
+    return held;
+  };
+  const std::vector<GLuint> before = listsHeld();
+  freezer f;
+  f.placeAt(1, 1);
+  f.drawFreezer();
+  std::vector<GLuint> made;
+  for (GLuint name : listsHeld())
+    if (std::find(before.begin(), before.end(), name) == before.end()) made.push_back(name);
+  ASSERT_FALSE(made.empty());
+  forgetLoadedModels();
+  for (GLuint name : made) EXPECT_FALSE(glIsList(name)) << "list " << name;
+}
+
 // Drawing only what the view can show changes nothing in the picture: the shipped maze from
 // several places and headings, in first person with and without fog, and from above.
 TEST_F(Drawing, CullingKeepsThePicture) {

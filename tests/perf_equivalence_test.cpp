@@ -191,9 +191,10 @@ TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
 // Each shortcut alone, too: they are switched apart, and none may lean on another.
 TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
   expectSameBuild(shippedMaze());
-  const FrameShortcuts alone[] = {
-      {true, false, false, false, false}, {false, true, false, false, false}, {false, false, true, false, false},
-      {false, false, false, true, false}, {false, false, false, false, true, false, true}};
+  FrameShortcuts alone[] = {kNoFrameShortcuts, kNoFrameShortcuts, kNoFrameShortcuts, kNoFrameShortcuts,
+                            kNoFrameShortcuts};
+  alone[0].cullCells = alone[1].compiledFaces = alone[2].sharedRunState = alone[3].compiledSolids = true;
+  alone[4].recordedFrame = alone[4].recordEveryFrame = true;
   const Viewpoint viewpoints[] = {
       {11, 11, 0, 0, false, true, false},
       {5, 30, 108, 0, true, true, false},
@@ -383,40 +384,6 @@ TEST_F(Equivalence, RandomViewsLookTheSameAfterPlay) {
       shortcuts.recordEveryFrame = recordEvery = !recordEvery;
       expectSamePicture(v, shortcuts);
     }
-  }
-}
-
-// The merged alternative that the benchmark measures changes pixels, but only a few and only
-// where surfaces meet: its frames stay within 2 % of the game's own, on the fields where it
-// merges the most.
-TEST_F(Equivalence, MergedElementsStayCloseToTheGamesFrame) {
-  for (const char* kind : {"orbs", "teleporters"}) {
-    SCOPED_TRACE(kind);
-    resetGame();
-    const Rows rows = generatedMaze(40, 5, kind);
-    loadMaze(rows);
-    display();
-    long differing = 0, compared = 0;
-    for (Viewpoint v : randomViewpoints(rows, 12, 7)) {
-      v.fog = v.textures = true, v.map = false;
-      standAt(v);
-      const auto orbs = orbVector;
-      const auto peds = pedVector;
-      const auto teleporters = teleporterVector;
-      display();
-      const Frame exact = readFrame();
-      orbVector = orbs, pedVector = peds, teleporterVector = teleporters;
-      FrameShortcuts merged;
-      merged.mergedElements = true;
-      setFrameShortcuts(merged);
-      display();
-      const Frame alternative = readFrame();
-      setFrameShortcuts({});
-      EXPECT_GT(distinctColours(alternative), 8) << nameOf(v);
-      differing += differingPixels(exact, alternative);
-      compared += static_cast<long>(exact.size() / 3);
-    }
-    EXPECT_LT(differing, compared / 50);
   }
 }
 
