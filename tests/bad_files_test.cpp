@@ -5,8 +5,8 @@
 // limits. The game either prints one line naming the file and exits with status 1, or plays
 // on: it is then driven with keys for a moment and must still be running, having printed
 // nothing. Sound goes to OpenAL Soft's wave-file output, so that every cue file is really read
-// and what was heard can be checked. The table "When a file is wrong" in README.md is what
-// these tests back.
+// and what was heard can be checked. The tables of "When a file is wrong" in docs/files.md are
+// what these tests back.
 //
 // Each test program runs its own X server, so that the keys it sends reach its own game
 // whatever else is running on the display the suite uses.

@@ -1,8 +1,10 @@
-// The examples of the README and the man pages, run as a reader would run them: each shown
-// command, with what the documents say it prints compared byte for byte with what it prints.
-// The README's commands run from the top of the source tree; the man pages' run in a scratch
-// folder with the tools on the PATH, as they are once installed.
+// The examples of the README, of every page of docs/ and of the man pages, run as a reader
+// would run them: each shown command, with what the documents say it prints compared byte for
+// byte with what it prints. The README's and the docs pages' commands run from the top of the
+// source tree; the man pages' run in a scratch folder with the tools on the PATH, as they are
+// once installed.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +42,12 @@ Example exampleFrom(const std::vector<std::string>& lines) {
   return example;
 }
 
-// The README's ```text blocks that begin with a command.
-std::vector<Example> readmeExamples(const std::string& readme) {
+// A Markdown page's ```text blocks that begin with a command.
+std::vector<Example> markdownExamples(const std::string& page) {
   std::vector<Example> examples;
   std::vector<std::string> block;
   bool inBlock = false;
-  for (const std::string& line : linesOf(readme)) {
+  for (const std::string& line : linesOf(page)) {
     if (!inBlock && line == "```text") {
       inBlock = true;
       block.clear();
@@ -114,6 +116,16 @@ std::string runInShell(const std::vector<std::string>& commands, const fs::path&
   return out;
 }
 
+// The README and every page of docs/, by their paths from the top of the source tree.
+std::vector<std::string> markdownPages() {
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::directory_iterator(fs::path(SOURCE_DIR) / "docs"))
+    if (entry.path().extension() == ".md") pages.push_back("docs/" + entry.path().filename().string());
+  std::sort(pages.begin(), pages.end());
+  pages.insert(pages.begin(), "README.md");
+  return pages;
+}
+
 bool mentions(const std::vector<Example>& examples, const std::string& word) {
   for (const Example& example : examples)
     for (const std::string& command : example.commands)
@@ -123,14 +135,19 @@ bool mentions(const std::vector<Example>& examples, const std::string& word) {
 
 }  // namespace
 
-TEST(DocsExamples, ReadmeExamplesPrintWhatTheReadmeShows) {
-  const std::vector<Example> examples = readmeExamples(slurp(fs::path(SOURCE_DIR) / "README.md"));
-  // The parser must find the examples this test exists for, or it would check nothing.
-  ASSERT_TRUE(mentions(examples, "calculate") && mentions(examples, "mazecheck"));
-  for (const Example& example : examples) {
-    SCOPED_TRACE(example.commands.front());
-    EXPECT_EQ(runInShell(example.commands, SOURCE_DIR, false), example.printed);
+TEST(DocsExamples, MarkdownExamplesPrintWhatThePagesShow) {
+  std::vector<Example> all;
+  for (const std::string& page : markdownPages()) {
+    SCOPED_TRACE(page);
+    const std::vector<Example> examples = markdownExamples(slurp(fs::path(SOURCE_DIR) / page));
+    for (const Example& example : examples) {
+      SCOPED_TRACE(example.commands.front());
+      EXPECT_EQ(runInShell(example.commands, SOURCE_DIR, false), example.printed);
+    }
+    all.insert(all.end(), examples.begin(), examples.end());
   }
+  // The parser must find the examples this test exists for, or it would check nothing.
+  EXPECT_TRUE(mentions(all, "calculate") && mentions(all, "mazecheck"));
 }
 
 TEST(DocsExamples, ManPageExamplesPrintWhatThePagesShow) {

@@ -5,7 +5,7 @@
 //
 //   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE]
 //
-// With PNG (or "" for none) it also saves a picture of the page, textures on, as the README
+// With PNG (or "" for none) it also saves a picture of the page, textures on, as docs/browser.md
 // shows it; with MAZE it plays that maze file, chosen through the page's file picker.
 'use strict';
 const path = require('path');
