@@ -208,6 +208,11 @@ void forgetLoadedModels() {
 }
 
 namespace {
+// A face style's three switches as bits: the style's own display list.
+int styleBits(FaceStyle style) {
+  return (style.textureCorners ? 1 : 0) | (style.sendNormals ? 2 : 0) | (style.firstFaceNormal ? 4 : 0);
+}
+
 void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
   static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const float* vertex = model.vertices.data();
@@ -229,7 +234,7 @@ void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
 
 void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
   if (frameContext().shortcuts.compiledFaces)
-    callCompiledFaces(model, style, submitModelFaces);
+    callCompiledFaces(&model, styleBits(style), [&] { submitModelFaces(model, style); });
   else
     submitModelFaces(model, style);
 }
