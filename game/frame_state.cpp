@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "game/main.h"
+#include "game/tick.h"
+#include "game/world.h"
 
 namespace {
 FrameState* current = nullptr;

@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/world.h"
 #include "models/common.h"
 
 char theMaze[kMazeSize][kMazeSize];

@@ -1,6 +1,9 @@
 // How the ottos wander: placed on random floor cells, turned away from walls, carried by
 // teleporters. And the birds' flight step.
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/ottos.h"
+#include "game/random.h"
+#include "game/world.h"
 
 void respawnOtto(int i) {
   // The maze reader refuses mazes with no '.' cell in this range that the draws can reach;

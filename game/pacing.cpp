@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "game/main.h"
+#include "game/scene.h"
 #include "render/frame_recording.h"
 
 namespace {

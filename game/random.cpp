@@ -1,4 +1,4 @@
-#include "game/main.h"
+#include "game/random.h"
 
 // The classic 15-bit linear congruential sequence: every value fits (k · 99) ÷ 32767
 // without overflow, which the C library's 31-bit rand would not.

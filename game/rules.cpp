@@ -1,5 +1,10 @@
 // What a forward step leads to, and what happens when an otto meets the player.
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/ottos.h"
+#include "game/random.h"
+#include "game/rules.h"
+#include "game/scene.h"
+#include "game/world.h"
 #include "media/sound.h"
 
 void resolveForwardMove() {

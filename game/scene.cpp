@@ -7,7 +7,11 @@
 #include <iterator>
 
 #include "game/frame_state.h"
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/ottos.h"
+#include "game/scene.h"
+#include "game/startup.h"
+#include "game/world.h"
 #include "game/pacing.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/main.h"
+#include "game/world.h"
 
 namespace {
 void append(std::string& line, const char* format, double a) {

@@ -4,7 +4,11 @@
 #include <cstdlib>
 
 #include "game/keys.h"
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/ottos.h"
+#include "game/rules.h"
+#include "game/tick.h"
+#include "game/world.h"
 #include "game/pacing.h"
 
 void keyboard(unsigned char key, int, int) {

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/world.h"
 #include "models/common.h"
 #include "models/model.h"
 

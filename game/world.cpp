@@ -1,4 +1,4 @@
-#include "game/main.h"
+#include "game/world.h"
 
 // Constructed in this order before main; the birds read their model file here.
 std::vector<wall> wallVector;

@@ -1,0 +1,6 @@
+#pragma once
+// The game's random draws (random.cpp): a 15-bit sequence, 0 to 32767.
+void seedGameRandom(unsigned int seed);
+int gameRandom();
+// (k · 99) ÷ 32767 for the next k: an index from 0 to 99.
+int randomMazeIndex();
