@@ -15,6 +15,7 @@
 
 // The benchmarks measure the full game.
 const bool programIsReduced = false;
+const bool programReadsBirdsBeforeMain = true;
 
 namespace fs = std::filesystem;
 

@@ -28,6 +28,7 @@
 #include "game/main.h"
 
 const bool programIsReduced = false;
+const bool programReadsBirdsBeforeMain = true;
 
 extern "C" {
 void __real_glutSwapBuffers();

@@ -11,21 +11,29 @@
 #include "game/main.h"
 
 const bool programIsReduced = VELLOMAR_DEMO_REDUCED;
+const bool programReadsBirdsBeforeMain = false;  // the arguments are answered first
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::printf("Usage: %s FILE\n", programIsReduced ? "vellomar-reduced-demo-check" : "vellomar-demo-check");
-    return 2;
+  const char* name = programIsReduced ? "vellomar-reduced-demo-check" : "vellomar-demo-check";
+  if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+    std::printf("Usage: %s FILE\n"
+                "It reads the game's model files from the working directory.\n",
+                name);
+    return argc == 2 ? 0 : 2;
   }
-  const std::string name = argv[1];
+  if (const char* missing = missingModelFile(programIsReduced)) {
+    std::printf("%s\n", missingDataLine(name, missing).c_str());
+    return 1;
+  }
+  const std::string fileName = argv[1];
   ReplaySource source;
-  if (!source.open(name, programIsReduced)) {
+  if (!source.open(fileName, programIsReduced)) {
     std::printf("%s\n", source.error().c_str());
     return 1;
   }
   if (source.dataDiffers())
     std::fprintf(stderr, "%s: the model files differ from those it was recorded with; replaying anyway\n",
-                 name.c_str());
+                 fileName.c_str());
 
   // What start-up does, without the window: the build, the seed, the maze, the GL state; then
   // the first frame, which builds the world.
@@ -38,6 +46,6 @@ int main(int argc, char** argv) {
   replay.begin();
   while (replay.step()) {
   }
-  std::printf("%s\n", replay.verdict(name).c_str());
+  std::printf("%s\n", replay.verdict(fileName).c_str());
   return replay.status();
 }

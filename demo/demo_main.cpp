@@ -16,9 +16,11 @@
 #include <string>
 
 #include "demo/demo_modes.h"
+#include "demo/recording.h"
 #include "models/variant.h"
 
 const bool programIsReduced = VELLOMAR_DEMO_REDUCED;
+const bool programReadsBirdsBeforeMain = false;  // the arguments are answered first
 
 namespace {
 
@@ -36,16 +38,31 @@ const char* const kName = programIsReduced ? "vellomar-reduced-demo" : "vellomar
   std::exit(1);
 }
 
+void printUsage() {
+  std::printf("Usage: %s record|play|time|check FILE [GLUT-option...]\n"
+              "It reads the game's data files (maze.txt, the model and texture files) from the working directory.\n",
+              kName);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc >= 3 ? argv[1] : "";
+  const std::string first = argc >= 2 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    printUsage();
+    return 0;
+  }
+  const std::string mode = argc >= 3 ? first : "";
   if (mode != "record" && mode != "play" && mode != "time" && mode != "check") {
-    std::printf("Usage: %s record|play|time|check FILE [GLUT-option...]\n", kName);
+    printUsage();
     return 2;
   }
   const std::string fileName = argv[2];
   if (mode == "check") check(fileName);
+  if (const char* missing = missingModelFile(programIsReduced)) {
+    std::printf("%s\n", missingDataLine(kName, missing).c_str());
+    return 1;
+  }
   // GLUT sees the program's name and the options after FILE.
   argv[2] = argv[0];
   argc -= 2;

@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "game/maze_file.h"
 #include "media/datafile.h"
@@ -67,9 +69,13 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash) {
   return hash;
 }
 
+namespace {
+constexpr const char* kModelFiles[] = {wallfile, doorfile, spacefile, startfile, telefile, orbfile, pedfile, flutterfile};
+}  // namespace
+
 std::uint64_t modelFilesDigest() {
   std::uint64_t hash = fnv1a("");
-  for (const char* name : {wallfile, doorfile, spacefile, startfile, telefile, orbfile, pedfile, flutterfile}) {
+  for (const char* name : kModelFiles) {
     std::string contents;
     const DataFileStatus status = readDataFile(name, kMaxModelBytes, contents);
     hash = fnv1a(name, hash);
@@ -78,6 +84,22 @@ std::uint64_t modelFilesDigest() {
     hash = fnv1a(std::string_view("\0", 1), hash);
   }
   return hash;
+}
+
+const char* missingModelFile(bool reduced) {
+  for (const char* name : kModelFiles) {
+    if (reduced && name == flutterfile) continue;  // the workstation build has no birds
+    std::string contents;
+    if (readDataFile(name, 0, contents) == DataFileStatus::CannotOpen) return name;
+  }
+  return nullptr;
+}
+
+std::string missingDataLine(const char* program, const char* file) {
+  std::error_code error;
+  const std::string here = std::filesystem::current_path(error).string();
+  return std::string(program) + ": " + file + " is not in the working directory" + (here.empty() ? "" : " " + here) +
+         ": run it where the game's data files are";
 }
 
 std::string pathFromStartingFolder(const std::string& name) {

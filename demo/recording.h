@@ -54,6 +54,12 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222
 // as missing): what, besides the maze and the keys, changes what happens in a game.
 std::uint64_t modelFilesDigest();
 
+// The first model file of the build (`reduced` or not) that the working directory lacks, or
+// nullptr: a program that starts the game there says so before the game stops at it.
+const char* missingModelFile(bool reduced);
+// The line that says so, for `program`.
+std::string missingDataLine(const char* program, const char* file);
+
 // Where a recording named on the command line is: a relative name is taken from the folder
 // the launcher was started in (VELLOMAR_STARTED_IN), since the program runs in a private one.
 std::string pathFromStartingFolder(const std::string& name);

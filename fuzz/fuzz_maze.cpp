@@ -10,6 +10,7 @@
 
 // The birds of the full program read their model at start-up; this one runs from any folder.
 const bool programIsReduced = true;
+const bool programReadsBirdsBeforeMain = true;
 
 namespace {
 char grid[kMazeSize][kMazeSize];

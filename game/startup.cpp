@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "game/main.h"
+#include "game/maze.h"
+#include "game/random.h"
+#include "game/scene.h"
+#include "game/startup.h"
+#include "game/tick.h"
+#include "game/world.h"
 #include "game/pacing.h"
 #include "media/sound.h"
 #include "media/texture.h"
@@ -62,7 +67,12 @@ void startGame(int argc, char** argv) {
   startGame(argc, argv, how);
 }
 
+void takeBirdModels() {
+  for (flutter& bird : flutters) bird.takeModel();
+}
+
 void startWorld(const std::string* maze) {
+  takeBirdModels();
   if (maze)
     readMazeText(*maze);
   else
@@ -73,6 +83,7 @@ void startWorld(const std::string* maze) {
 }
 
 void startGame(int argc, char** argv, const GameStart& how) {
+  takeBirdModels();  // before the window, as the game does before main
   reducedRules = programIsReduced;
   glutInit(&argc, argv);
   seedGameRandom(how.seed);

@@ -10,16 +10,19 @@
 int flutterTicks = 0;
 
 flutter::flutter() {
-  // The workstation build has no birds and ships no bird model.
-  if (!programIsReduced) {
-    model = &loadModel(flutterfile, NormalFormat::Decimal);
-    for (int k = 0; k < 3; ++k) color[k] = model->color[k];
-  }
+  if (programReadsBirdsBeforeMain) takeModel();
   pathIndex = 0;
   perched = 0;
   height = 3.5f;
   rising = 1;
   falling = 0;
+}
+
+void flutter::takeModel() {
+  // The workstation build has no birds and ships no bird model.
+  if (model || programIsReduced) return;
+  model = &loadModel(flutterfile, NormalFormat::Decimal);
+  for (int k = 0; k < 3; ++k) color[k] = model->color[k];
 }
 
 void flutter::placeFlutter(int row, int col, int index) {

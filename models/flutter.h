@@ -7,6 +7,8 @@
 class flutter {
  public:
   flutter();
+  // Reads the bird model, once (the full build's birds; the workstation build has none).
+  void takeModel();
   // Records the perch cell (row, col); until setPerched also starts the flight there on path
   // `index`. Then draws the bird at its flight cell.
   void drawFlutter(int row, int col, int index);

@@ -9,3 +9,8 @@
 // set it themselves.
 extern const bool programIsReduced;
 extern bool reducedRules;
+
+// Defined beside programIsReduced. The game reads its bird model as the globals are constructed,
+// so a missing file stops it before anything else; the demo programs answer their arguments
+// first, and their birds take their model when the world starts (takeBirdModels, startup.cpp).
+extern const bool programReadsBirdsBeforeMain;

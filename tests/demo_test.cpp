@@ -190,4 +190,35 @@ TEST(Demo, ADamagedRecordingGetsOneLineAndStatus1) {
   }
 }
 
+// Run from a folder without the game's data, each program answers its arguments first and then
+// says which file it lacks and where it looked, before any window opens.
+TEST(Demo, ProgramsAnswerTheirArgumentsBeforeTheyReadTheData) {
+  const ScratchDir folder("vellomar-demo-nodata");
+  const std::string usage = "Usage: vellomar-demo record|play|time|check FILE [GLUT-option...]\n";
+  const std::string lacking = " is not in the working directory " + folder.path().string() +
+                              ": run it where the game's data files are\n";
+  const std::string shipped = shellQuoted(fs::current_path() / "recordings" / "shipped.rec");
+  const struct {
+    std::string arguments;
+    int status;
+    std::string starts;
+  } cases[] = {
+      {"", 2, usage},
+      {"--help", 0, usage},
+      {"play", 2, usage},
+      {"check " + shipped, 1, "vellomar-demo-check: wall.txt" + lacking},
+      {"play " + shipped, 1, "vellomar-demo: wall.txt" + lacking},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CommandResult ran =
+        runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY " + shellQuoted(DEMO_PATH) + " " + c.arguments);
+    EXPECT_EQ(ran.status, c.status);
+    EXPECT_EQ(ran.output.rfind(c.starts, 0), 0u) << ran.output;
+  }
+  const CommandResult help = runCommand(shellQuoted(CHECK_PATH) + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: vellomar-demo-check FILE\n", 0), 0u) << help.output;
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/state_line.h"
 
 const bool programIsReduced = false;
+const bool programReadsBirdsBeforeMain = true;
 
 namespace {
 // The page shows each key a replay presses.

@@ -29,8 +29,10 @@
 
 #ifdef PLAYS_REDUCED_BUILD
 const bool programIsReduced = true;
+const bool programReadsBirdsBeforeMain = true;
 #else
 const bool programIsReduced = false;
+const bool programReadsBirdsBeforeMain = true;
 #endif
 
 namespace {
