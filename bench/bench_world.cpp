@@ -1,3 +1,4 @@
+#include "game/window.h"
 #include "bench_world.h"
 
 #include <GL/freeglut.h>
@@ -75,13 +76,7 @@ const BenchMaze& benchMaze(const std::string& name) {
 void ensureBenchWindow() {
   static int window = 0;
   if (window == 0) {
-    int argc = 1;
-    char name[] = "vellomar-bench";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitWindowSize(500, 500);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    window = glutCreateWindow("Vellomar");
+    window = openGameWindow("vellomar-bench");
     reducedRules = false;
     setUpRenderState();
   }

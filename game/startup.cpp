@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "game/window.h"
 #include "game/maze.h"
 #include "game/random.h"
 #include "game/scene.h"
@@ -85,11 +86,8 @@ void startWorld(const std::string* maze) {
 void startGame(int argc, char** argv, const GameStart& how) {
   takeBirdModels();  // before the window, as the game does before main
   reducedRules = programIsReduced;
-  glutInit(&argc, argv);
+  openGameWindow(argc, argv);
   seedGameRandom(how.seed);
-  glutInitWindowSize(500, 500);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  glutCreateWindow("Vellomar");
   if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
     std::printf("FAIL: bad RGBA colormap size\n");
     std::fflush(stdout);

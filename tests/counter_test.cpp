@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/main.h"
+#include "support/case_names.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -130,12 +131,7 @@ TEST_P(CountersUnder, ShowTheSameText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, CountersUnder, testing::ValuesIn(kConditions),
-                         [](const testing::TestParamInfo<Condition>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+                         ByCaseName());
 
 // Drawing the counters leaves the next frame's state as the frame had it: depth test and
 // lighting on, the current colour untouched.

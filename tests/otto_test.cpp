@@ -13,6 +13,7 @@
 
 #include "game/main.h"
 #include "media/sound.h"
+#include "support/case_names.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -37,12 +38,6 @@ void head(otto& o, Headings h) {
 std::pair<int, int> edgeCell(const otto& o) { return {cellOf(o.getEdgeX()), cellOf(o.getEdgeY())}; }
 std::pair<int, int> nextEdgeCell(const otto& o) {
   return {cellOf(o.getNextEdgeX()), cellOf(o.getNextEdgeY())};
-}
-
-std::string testName(const char* text) {
-  std::string name;
-  for (const char* c = text; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
 }
 
 class Ottos : public testing::Test {
@@ -122,7 +117,7 @@ TEST_P(Bounce, TurnsAwayFromTheWallAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Bounce, testing::ValuesIn(kBounces),
-                         [](const auto& info) { return testName(info.param.name); });
+                         ByCaseName());
 
 // ---- Riding teleporters ----
 
@@ -171,7 +166,7 @@ TEST_P(Teleport, ComesOutAtTheFirstExitHeadingMinusXPlusY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Teleport, testing::ValuesIn(kTeleports),
-                         [](const auto& info) { return testName(info.param.name); });
+                         ByCaseName());
 
 // ---- Random floor cells ----
 

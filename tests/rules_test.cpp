@@ -10,6 +10,7 @@
 
 #include "game/main.h"
 #include "media/sound.h"
+#include "support/case_names.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -211,12 +212,7 @@ TEST_P(ForwardStep, EndsWhereTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, ForwardStep, testing::ValuesIn(kWalks),
-                         [](const testing::TestParamInfo<Walk>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+                         ByCaseName());
 
 class Pickup : public testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/frame_state.h"
 #include "game/main.h"
 #include "game/pacing.h"
+#include "support/case_names.h"
 #include "support/gl_window.h"
 #include "support/private_display.h"
 
@@ -53,19 +55,24 @@ const std::vector<std::string> kOpenRoom = {
 TEST_F(Tick, KeyTableIgnoresCaseAndUnknownKeys) {
   build(kOpenRoom);
   const float eyeX = camera.getEyesX(), eyeY = camera.getEyesY();
+  // The keys that do something, and what each raises or flips; every other key does nothing.
+  const std::map<int, std::string> known = {{'i', "forward"}, {'I', "forward"}, {'j', "left"}, {'J', "left"},
+                                            {'l', "right"},   {'L', "right"},   {'m', "map"},  {'M', "map"},
+                                            {'f', "fog"},     {'F', "fog"},     {'t', "textures"}, {'T', "textures"}};
   for (int key = 0; key < 256; ++key) {
     if (key == 27) continue;
     flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
     fogOn = mapView = texturesOn = 0;
     keyboard(static_cast<unsigned char>(key), 0, 0);
-    const char lower = static_cast<char>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
+    const auto found = known.find(key);
+    const std::string does = found == known.end() ? "" : found->second;
     SCOPED_TRACE("key " + std::to_string(key));
-    EXPECT_EQ(flags[kForwardRequest], int{lower == 'i'});
-    EXPECT_EQ(flags[kLeftRequest], int{lower == 'j'});
-    EXPECT_EQ(flags[kRightRequest], int{lower == 'l'});
-    EXPECT_EQ(mapView, int{lower == 'm'});
-    EXPECT_EQ(fogOn, int{lower == 'f'});
-    EXPECT_EQ(texturesOn, int{lower == 't'});
+    EXPECT_EQ(flags[kForwardRequest], int{does == "forward"});
+    EXPECT_EQ(flags[kLeftRequest], int{does == "left"});
+    EXPECT_EQ(flags[kRightRequest], int{does == "right"});
+    EXPECT_EQ(mapView, int{does == "map"});
+    EXPECT_EQ(fogOn, int{does == "fog"});
+    EXPECT_EQ(texturesOn, int{does == "textures"});
   }
   keyboard('t', 0, 0);
   keyboard('T', 0, 0);
@@ -109,12 +116,7 @@ TEST_P(OneTick, StepsAtMostOnceThenTurnsAtMostOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OneTick, testing::ValuesIn(kTickCases),
-                         [](const testing::TestParamInfo<TickCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+                         ByCaseName());
 
 // The light takes the eye before the tick's step, so it trails a step, and a teleport, by
 // one tick.
@@ -178,12 +180,7 @@ TEST_P(BirdRange, BirdFliesOnlyWithinTenUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, BirdRange, testing::ValuesIn(kBirdCases),
-                         [](const testing::TestParamInfo<BirdCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+                         ByCaseName());
 
 // ---- Esc, on the real program ----
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "game/window.h"
+
 namespace {
 constexpr int kSize = 96;
 
@@ -160,13 +162,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: layer_fixtures OUTDIR FIXTURE...\n");
     return 2;
   }
-  int glutArgc = 1;
-  char name[] = "layer_fixtures";
-  char* glutArgv[] = {name, nullptr};
-  glutInit(&glutArgc, glutArgv);
-  glutInitWindowSize(kSize, kSize);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  glutCreateWindow("layer fixtures");
+  openGameWindow("layer_fixtures", "layer fixtures", kSize);
   const std::string outDir = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string fixture = argv[i];

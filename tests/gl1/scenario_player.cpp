@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "game/window.h"
 #include "game/main.h"
 #include "game/state_line.h"
 
@@ -36,7 +37,7 @@ const bool programReadsBirdsBeforeMain = true;
 #endif
 
 namespace {
-constexpr int kSize = 500;
+constexpr int kSize = kWindowSize;
 
 std::vector<unsigned char> lastFrame;
 
@@ -69,13 +70,7 @@ int main(int argc, char** argv) {
   const std::string outDir = argv[2];
   std::ofstream states(outDir + "/states.txt");
 
-  int glutArgc = 1;
-  char name[] = "scenario_player";
-  char* glutArgv[] = {name, nullptr};
-  glutInit(&glutArgc, glutArgv);
-  glutInitWindowSize(kSize, kSize);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  glutCreateWindow("Vellomar");
+  openGameWindow("scenario_player");
   reducedRules = programIsReduced;
   int tick = 0;
   bool started = false;

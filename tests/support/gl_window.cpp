@@ -1,3 +1,4 @@
+#include "game/window.h"
 #include "support/gl_window.h"
 
 #include <GL/freeglut.h>
@@ -12,13 +13,7 @@
 void ensureGlWindow() {
   static int window = 0;
   if (window == 0) {
-    int argc = 1;
-    char name[] = "vellomar-test";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitWindowSize(500, 500);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    window = glutCreateWindow("Vellomar");
+    window = openGameWindow("vellomar-test");
     setUpRenderState();
   }
   glutSetWindow(window);
