@@ -3,9 +3,6 @@
 // own entry points (vgl.h), so that the real GL the layer draws with keeps its names.
 #include "../../vgl.h"
 
-// For the little code that only the fixed-function GL can run.
-#define VELLOMAR_GL_LAYER 1
-
 #define glBegin vglBegin
 #define glEnd vglEnd
 #define glVertex3f vglVertex3f
