@@ -18,6 +18,10 @@ VELLOMAR_TEST_PACKAGES=(
   netpbm man-db appstream desktop-file-utils debhelper dpkg-dev lintian
 )
 
+# What replaying recordings on other builds needs (scripts/replay-builds): the cross compiler
+# and qemu-user for aarch64, Emscripten and its node for WebAssembly (clang is a test package).
+VELLOMAR_REPLAY_PACKAGES=(g++-aarch64-linux-gnu qemu-user emscripten)
+
 # Installs whichever of the packages for playing, and of those named, are missing; does
 # nothing when all are there.
 ensure_packages() {
