@@ -190,6 +190,23 @@ TEST(Demo, ADamagedRecordingGetsOneLineAndStatus1) {
   }
 }
 
+// The checker prints the state line after each tick of a range it is given, so that two builds
+// that part can be compared field by field; a range that is not one gets the usage line.
+TEST(Demo, TheCheckerPrintsTheStatesOfARangeOfTicks) {
+  const std::string shipped = shellQuoted(fs::current_path() / "recordings" / "shipped.rec");
+  const CommandResult states = runCommand(shellQuoted(CHECK_PATH) + " --states 199-201 " + shipped);
+  EXPECT_EQ(states.status, 0);
+  EXPECT_EQ(states.output.rfind("tick 199: eye 57.5 57.5 5 heading 0 orbs 0 ottos 0 otto ", 0), 0u) << states.output;
+  for (const char* tick : {"\ntick 200: eye ", "\ntick 201: eye ", "every digest matched"})
+    EXPECT_NE(states.output.find(tick), std::string::npos) << tick;
+  EXPECT_EQ(states.output.find("tick 202:"), std::string::npos);
+  for (const char* range : {"201-199", "x-3", "5", "-1-3"}) {
+    const CommandResult bad = runCommand(shellQuoted(CHECK_PATH) + " --states " + range + " " + shipped);
+    EXPECT_EQ(bad.status, 2) << range;
+    EXPECT_EQ(bad.output.rfind("Usage: vellomar-demo-check [--states FIRST-LAST] FILE\n", 0), 0u) << range;
+  }
+}
+
 // Run from a folder without the game's data, each program answers its arguments first and then
 // says which file it lacks and where it looked, before any window opens.
 TEST(Demo, ProgramsAnswerTheirArgumentsBeforeTheyReadTheData) {
@@ -218,7 +235,7 @@ TEST(Demo, ProgramsAnswerTheirArgumentsBeforeTheyReadTheData) {
   }
   const CommandResult help = runCommand(shellQuoted(CHECK_PATH) + " --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.rfind("Usage: vellomar-demo-check FILE\n", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.rfind("Usage: vellomar-demo-check [--states FIRST-LAST] FILE\n", 0), 0u) << help.output;
 }
 
 }  // namespace
