@@ -7,6 +7,7 @@
 //   check FILE   replays it without a window (the program of this name and "-check" does it)
 // GLUT's options follow FILE. A relative FILE is taken from the folder the launcher was started
 // in (VELLOMAR_STARTED_IN), since the launcher runs the program in a private folder.
+#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 
 #include "demo/demo_modes.h"
 #include "demo/recording.h"
+#include "demo/watcher.h"
 #include "models/variant.h"
 
 const bool programIsReduced = VELLOMAR_DEMO_REDUCED;
@@ -36,6 +38,12 @@ const char* const kName = programIsReduced ? "vellomar-reduced-demo" : "vellomar
   execv(checker.c_str(), const_cast<char* const*>(arguments));
   std::printf("%s: cannot start %s: %s\n", kName, checker.c_str(), std::strerror(errno));
   std::exit(1);
+}
+
+// Where a watched recording stands, in the window's title.
+void showPositionInTitle(long long tick, bool paused) {
+  const std::string title = "Vellomar: tick " + std::to_string(tick) + ", " + gameTimeOf(tick) + (paused ? ", paused" : "");
+  glutSetWindowTitle(title.c_str());
 }
 
 void printUsage() {
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
   argv[2] = argv[0];
   argc -= 2;
   argv += 2;
+  showWatchPosition(showPositionInTitle);
   if (mode == "record")
     recordGame(argc, argv, fileName);
   else

@@ -21,6 +21,7 @@
 #include "demo/recorder.h"
 #include "demo/recording.h"
 #include "demo/replay.h"
+#include "demo/watcher.h"
 #include "game/keys.h"
 #include "game/main.h"
 #include "models/common.h"
@@ -29,8 +30,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string fileName;  // the recording's name as the player gave it, for messages
-void (*keyShown)(unsigned char) = nullptr;
+// What the recording modes hold while the game runs; a program runs one mode.
+struct DemoSession {
+  std::string fileName;  // the recording's name as the player gave it, for messages
+  void (*keyShown)(unsigned char) = nullptr;
+  Recorder recorder;  // record
+  // play and time
+  ReplaySource source;
+  std::unique_ptr<Replay> replay;
+  std::unique_ptr<Watcher> watcher;  // steps the replay, and takes it back and forth in play
+  bool replayBegun = false;
+  bool timed = false;
+  bool paused = false;     // play: the watcher holds the picture
+  bool navigated = false;  // play: the watcher's keys were used, so the end pauses instead of ending
+  void (*positionShown)(long long tick, bool paused) = nullptr;
+  // time
+  std::vector<double> frameMs;
+  Clock::time_point timingStart;
+};
+DemoSession session;
 
 [[noreturn]] void refuse(const std::string& line, int status = 1) {
   std::printf("%s\n", line.c_str());
@@ -40,10 +58,9 @@ void (*keyShown)(unsigned char) = nullptr;
 
 // ---- record ----
 
-Recorder recorder;
-volatile std::sig_atomic_t endingSignal = 0;
+volatile std::sig_atomic_t endingSignal = 0;  // apart from the session: a signal handler sets it
 
-void endRecording() { recorder.end(); }
+void endRecording() { session.recorder.end(); }
 
 // A signal that ends the game (a hang-up, Ctrl-C, kill) ends the recording first: the next tick
 // writes its end, then the signal takes its course.
@@ -61,27 +78,27 @@ void endOnSignals() {
 }
 
 void recordKey(unsigned char key, int x, int y) {
-  recorder.key(key);
+  session.recorder.key(key);
   // Esc ends the game here, so the recording ends first. Waiting for exit's handlers is not
   // enough: in the page an exit while the browser's loop runs leaves them for later.
-  if (keyAction(key, programIsReduced) == KeyAction::Quit) recorder.end();
+  if (keyAction(key, programIsReduced) == KeyAction::Quit) session.recorder.end();
   keyboard(key, x, y);
 }
 
 void recordTick(int) {
   if (const int signal = endingSignal) {
-    recorder.end();
+    session.recorder.end();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
-  if (!flags[kBuildPass]) recorder.runTick();
+  if (!flags[kBuildPass]) session.recorder.runTick();
   armTick(recordTick);
 }
 
 }  // namespace
 
 void recordGame(int argc, char** argv, const std::string& name) {
-  fileName = name;
+  session.fileName = name;
   RecordingHeader header;
   header.reduced = programIsReduced;
   header.seed = static_cast<std::uint32_t>(std::time(nullptr));
@@ -94,8 +111,8 @@ void recordGame(int argc, char** argv, const std::string& name) {
   how.seed = header.seed;
   if (load.opened && load.parsed.ok) {
     header.maze = load.text;
-    if (!recorder.open(pathFromStartingFolder(name), header))
-      refuse(fileName + ": cannot write it: " + std::strerror(errno));
+    if (!session.recorder.open(pathFromStartingFolder(name), header))
+      refuse(session.fileName + ": cannot write it: " + std::strerror(errno));
     std::atexit(endRecording);
     endOnSignals();
     how.maze = &header.maze;
@@ -109,53 +126,82 @@ namespace {
 
 // ---- play and time ----
 
-ReplaySource source;
-std::unique_ptr<Replay> replay;
-bool replayBegun = false;
 
 // Opens FILE and reads its header; a file that cannot be replayed here ends the program.
 const RecordingHeader& openRecording() {
-  if (!source.open(fileName, programIsReduced)) refuse(source.error());
-  if (source.dataDiffers())
+  if (!session.source.open(session.fileName, programIsReduced)) refuse(session.source.error());
+  if (session.source.dataDiffers())
     std::fprintf(stderr, "%s: the model files differ from those it was recorded with; replaying anyway\n",
-                 fileName.c_str());
-  replay = std::make_unique<Replay>(source.reader());
-  replay->showKeysWith(keyShown);
-  return source.header();
+                 session.fileName.c_str());
+  session.replay = std::make_unique<Replay>(session.source.reader());
+  session.replay->showKeysWith(session.keyShown);
+  session.watcher = std::make_unique<Watcher>(*session.replay);
+  return session.source.header();
 }
 
 [[noreturn]] void finishReplay(const std::string& extra = "") {
-  std::printf("%s\n%s", replay->verdict(fileName).c_str(), extra.c_str());
+  std::printf("%s\n%s", session.replay->verdict(session.fileName).c_str(), extra.c_str());
   std::fflush(stdout);
-  std::exit(replay->status());
+  std::exit(session.replay->status());
+}
+
+void showPosition() {
+  if (session.positionShown) session.positionShown(session.replay->tick(), session.paused);
+}
+
+// The first tick after the first frame takes what came before it, as the recorded game did.
+void beginReplay() {
+  if (session.replayBegun) return;
+  session.replayBegun = true;
+  session.watcher->begin();
+}
+
+void advanceReplay() {
+  beginReplay();
+  if (!session.replay->done()) session.watcher->step();
+}
+
+// The watcher's keys, while a recording is shown at its pace: Space pauses and goes on, ',' and
+// '.' take it a tick back or forward (paused), '[' and ']' five seconds back or forward.
+bool watcherKey(unsigned char key) {
+  constexpr long long kJump = 5 * kTicksPerSecond;
+  long long to = session.replay->tick();
+  switch (key) {
+    case ' ': session.paused = !session.paused; break;
+    case ',': session.paused = true, --to; break;
+    case '.': session.paused = true, ++to; break;
+    case '[': to -= kJump; break;
+    case ']': to += kJump; break;
+    default: return false;
+  }
+  session.navigated = true;
+  beginReplay();
+  session.watcher->seek(to);
+  showPosition();
+  return true;
 }
 
 // While a recording is shown, the keys that only change the picture still work; Esc ends it.
 void watchingKey(unsigned char key, int x, int y) {
-  if (key == 27) refuse(fileName + ": stopped at tick " + std::to_string(replay->tick()), 0);
+  if (key == 27) refuse(session.fileName + ": stopped at tick " + std::to_string(session.replay->tick()), 0);
+  if (!session.timed && !flags[kBuildPass] && watcherKey(key)) return;
   const char lower = static_cast<char>(std::tolower(key));
   if (!programIsReduced && (lower == 'm' || lower == 'f' || lower == 't')) keyboard(key, x, y);
 }
 
-// The first tick after the first frame takes what came before it, as the recorded game did.
-void advanceReplay() {
-  if (!replayBegun) {
-    replayBegun = true;
-    replay->begin();
-  }
-  if (!replay->done()) replay->step();
-}
-
 void playTick(int) {
-  if (!flags[kBuildPass]) {
+  if (!flags[kBuildPass] && !session.paused) {
     advanceReplay();
-    if (replay->done()) finishReplay();
+    if (session.replay->done()) {
+      // Watched to the end: the film stops there, for the watcher to go back or leave with Esc.
+      if (!session.navigated) finishReplay();
+      session.paused = true;
+      showPosition();
+    }
   }
   armTick(playTick);
 }
 
-std::vector<double> frameMs;
-Clock::time_point timingStart;
 
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0.0;
@@ -200,15 +246,15 @@ double fillPassMs() {
 }
 
 void finishTiming() {
-  const double seconds = std::chrono::duration<double>(Clock::now() - timingStart).count();
-  const double median = percentile(frameMs, 0.5), slow = percentile(frameMs, 0.9);
+  const double seconds = std::chrono::duration<double>(Clock::now() - session.timingStart).count();
+  const double median = percentile(session.frameMs, 0.5), slow = percentile(session.frameMs, 0.9);
   const double fill = fillPassMs();
   char report[512];
   std::snprintf(report, sizeof report,
                 "frames %zu in %.2f s: %.0f frames a second\n"
                 "median frame %.3f ms = %.2f x the fill limit; 90th percentile %.3f ms = %.2f x\n"
                 "fill limit %.3f ms: one window-filling lit, textured, fogged pass in this window\n",
-                frameMs.size(), seconds, seconds > 0 ? static_cast<double>(frameMs.size()) / seconds : 0.0, median,
+                session.frameMs.size(), seconds, seconds > 0 ? static_cast<double>(session.frameMs.size()) / seconds : 0.0, median,
                 fill > 0 ? median / fill : 0.0, slow, fill > 0 ? slow / fill : 0.0, fill);
   finishReplay(report);
 }
@@ -220,23 +266,26 @@ void timedFrame() {
     display();
     return;
   }
-  if (!replayBegun) timingStart = Clock::now();
+  if (!session.replayBegun) session.timingStart = Clock::now();
   advanceReplay();
   const auto start = Clock::now();
   display();
   glFinish();
-  frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  if (replay->done()) finishTiming();
+  session.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  if (session.replay->done()) finishTiming();
 }
 
 namespace {
 void noTick(int) {}
 }  // namespace
 
-void showReplayKeys(void (*show)(unsigned char)) { keyShown = show; }
+void showReplayKeys(void (*show)(unsigned char)) { session.keyShown = show; }
+
+void showWatchPosition(void (*show)(long long tick, bool paused)) { session.positionShown = show; }
 
 void replayGame(int argc, char** argv, const std::string& name, bool timed) {
-  fileName = name;
+  session.fileName = name;
+  session.timed = timed;
   const RecordingHeader& header = openRecording();
   GameStart how;
   how.seed = header.seed;

@@ -9,7 +9,9 @@ void recordGame(int argc, char** argv, const std::string& name);
 
 // Shows the recording `name` at its real pace, or, `timed`, with a frame after every tick as fast
 // as the renderer allows, then prints how the replay went (and, timed, the frame times against
-// the fill limit). The keys m, f and t still change the picture; Esc ends it.
+// the fill limit). The keys m, f and t still change the picture; Esc ends it. At its pace it is
+// watched like a film: Space pauses and goes on, ',' and '.' step a tick back or forward, '[' and
+// ']' jump five seconds; once these are used, the end pauses the film instead of ending it.
 void replayGame(int argc, char** argv, const std::string& name, bool timed);
 
 // The timed replay's step, which replayGame makes GLUT's idle callback: the next tick, then a
@@ -18,3 +20,7 @@ void timedFrame();
 
 // Has `show` called with each key a replay hands to the game, for a platform that shows them.
 void showReplayKeys(void (*show)(unsigned char));
+
+// Has `show` called with the tick a watched recording stands at, whenever the watcher moves it
+// or pauses, for a platform that shows where it stands.
+void showWatchPosition(void (*show)(long long tick, bool paused));

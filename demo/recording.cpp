@@ -113,6 +113,14 @@ bool RecordingReader::fail(const std::string& what) {
   return false;
 }
 
+void RecordingReader::rewind(const Mark& mark) {
+  in_.clear();
+  in_.seekg(mark.at);
+  line_ = mark.line;
+  lastTick_ = mark.lastTick;
+  ended_ = mark.ended;
+}
+
 bool RecordingReader::readLine(std::string& line) {
   line.clear();
   ++line_;

@@ -77,6 +77,17 @@ class RecordingReader {
   bool ended() const { return ended_; }
   const std::string& error() const { return error_; }
 
+  // Where the reading stands between two events, to come back to (watching backwards); only
+  // while no fault has been met.
+  struct Mark {
+    std::streampos at;
+    int line = 0;
+    long long lastTick = 0;
+    bool ended = false;
+  };
+  Mark mark() const { return {in_.tellg(), line_, lastTick_, ended_}; }
+  void rewind(const Mark& mark);
+
  private:
   bool readLine(std::string& line);
   bool fail(const std::string& what);

@@ -43,6 +43,16 @@ bool Replay::step() {
   return !done_;
 }
 
+void Replay::rewind(const Mark& mark) {
+  reader_.rewind(mark.reading);
+  pending_ = mark.pending;
+  hasPending_ = mark.hasPending;
+  tick_ = mark.tick;
+  digestsMatched_ = mark.digestsMatched;
+  differsAt_ = -1;  // a replay that parted later parts again when it gets there
+  done_ = false;
+}
+
 void Replay::catchUp() {
   while (!done_) {
     if (!hasPending_) {

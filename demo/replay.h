@@ -48,6 +48,20 @@ class Replay {
   std::string verdict(const std::string& file) const;
   int status() const;
 
+  // Where the replay stands between two ticks, its reading with it, to come back to (watching
+  // backwards, with the world's state kept beside it). Only a replay that has met no fault is
+  // marked; coming back undoes the end of one that reached it.
+  struct Mark {
+    RecordingReader::Mark reading;
+    RecordingEvent pending;
+    bool hasPending = false;
+    long long tick = 0;
+    long long digestsMatched = 0;
+  };
+  bool faulty() const { return differsAt_ >= 0 || !reader_.error().empty(); }
+  Mark mark() const { return {reader_.mark(), pending_, hasPending_, tick_, digestsMatched_}; }
+  void rewind(const Mark& mark);
+
  private:
   // Takes every event of the recording up to the current tick.
   void catchUp();

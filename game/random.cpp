@@ -14,3 +14,6 @@ int gameRandom() {
 }
 
 int randomMazeIndex() { return (gameRandom() * 99) / 32767; }
+
+unsigned long gameRandomState() { return randomState; }
+void restoreGameRandomState(unsigned long state) { randomState = state; }
