@@ -3,23 +3,19 @@
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
-#include <cmath>
-
+#include "game/trig.h"
 #include "render/draw_run.h"
 #include "models/variant.h"
 
-namespace {
-// Degrees to radians with pi taken as 3.14, as the game always has.
-constexpr double kRadiansPerDegree = 3.14 / 180;
-
-// The heading's cosine and sine, in single precision like the rest of the heading arithmetic.
-struct Heading {
-  float cosine, sine;
-};
-Heading headingOf(float angle) {
-  const float radians = static_cast<float>(angle * kRadiansPerDegree);
-  return {std::cos(radians), std::sin(radians)};
+float radiansOf(float degrees) {
+  constexpr double kRadiansPerDegree = 3.14 / 180;  // pi taken as 3.14, as the game always has
+  return static_cast<float>(degrees * kRadiansPerDegree);
 }
+
+namespace {
+// The heading's cosine and sine, in single precision like the rest of the heading arithmetic,
+// and the same on every build (game/trig.h).
+SineCosine headingOf(float angle) { return sineCosine(radiansOf(angle)); }
 }  // namespace
 
 void viewer::initialize(int x, int y) {
@@ -36,7 +32,7 @@ void viewer::initialize(int x, int y) {
 
 void viewer::turnBy(double degrees) {
   angle = static_cast<float>(angle + degrees);
-  const Heading h = headingOf(angle);
+  const SineCosine h = headingOf(angle);
   lookAtX = static_cast<float>(eyesX - h.cosine * 5.0);
   lookAtY = static_cast<float>(eyesY - h.sine * 5.0);
 }
@@ -46,7 +42,7 @@ void viewer::turnLeft() { turnBy(reducedRules ? 1.5 : 2.5); }
 void viewer::turnRight() { turnBy(reducedRules ? -1.5 : -2.5); }
 
 void viewer::aimOneUnitAhead() {
-  const Heading h = headingOf(angle);
+  const SineCosine h = headingOf(angle);
   lookAtX = static_cast<float>(static_cast<double>(eyesX) - h.cosine);
   lookAtY = static_cast<float>(static_cast<double>(eyesY) - h.sine);
 }
@@ -56,7 +52,7 @@ void viewer::moveForward() {
   currentPositionY = cellOf(eyesY);
   currentEyesX = eyesX;
   currentEyesY = eyesY;
-  const Heading h = headingOf(angle);
+  const SineCosine h = headingOf(angle);
   eyesX = static_cast<float>(static_cast<double>(eyesX) - h.cosine);
   eyesY = static_cast<float>(static_cast<double>(eyesY) - h.sine);
   aimOneUnitAhead();

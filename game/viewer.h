@@ -44,5 +44,9 @@ class viewer {
   float angle;
 };
 
+// A heading in degrees as the rules turn it into radians: in double, with pi taken as 3.14,
+// rounded to float.
+float radiansOf(float degrees);
+
 // The cell of a world coordinate: v / 5 truncated toward zero.
 inline int cellOf(float v) { return static_cast<int>(v / 5.0); }

@@ -11,7 +11,6 @@
 #include "models/model.h"
 
 namespace {
-constexpr double kRadiansPerDegree = 3.14 / 180;
 // The projection is 60 degrees wide with aspect 1, whatever the window's shape.
 const double kTanHalfFov = std::tan(30.0 * 3.141592653589793 / 180.0);
 // What a frame can reach: the far plane, or the end of the fog, beyond which all is black.
@@ -59,7 +58,7 @@ FrameView FrameView::current(float reach, const viewer& camera) {
   double headY = static_cast<double>(camera.getLookAtY()) - view.eyeY_;
   if (std::hypot(headX, headY) < 1e-3) {
     // The viewer before it is placed: the angle is all there is.
-    const float radians = static_cast<float>(camera.getAngle() * kRadiansPerDegree);
+    const float radians = radiansOf(camera.getAngle());
     headX = -std::cos(radians);
     headY = -std::sin(radians);
   }
