@@ -1,5 +1,10 @@
 #include "game/world.h"
 
+#include <cstring>
+
+#include "game/maze.h"
+#include "game/scene.h"
+
 // Constructed in this order before main; the birds read their model file here.
 std::vector<wall> wallVector;
 std::vector<door> doorVector;
@@ -18,3 +23,20 @@ float lightPosition[4];
 unsigned int textureLeaf, textureWall, textureGrass;
 viewer camera;
 counter orbCounter, ottoCounter;
+
+void resetWorld() {
+  resetScene();
+  std::memset(theMaze, ' ', sizeof theMaze);
+  indexMazeDigits();
+  flags[kBuildPass] = 1;
+  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
+  fogOn = mapView = texturesOn = 0;
+  std::memset(lightPosition, 0, sizeof lightPosition);
+  camera = viewer{};
+  for (otto& o : ottos) o = otto{};
+  for (flutter& f : flutters) f = flutter{};
+  flutterTicks = 0;
+  orbCounter = counter{};
+  ottoCounter = counter{};
+  reducedRules = false;
+}

@@ -35,3 +35,7 @@ extern std::vector<freezer> freezerVector;
 extern otto ottos[3];
 extern flutter flutters[3];
 extern counter orbCounter, ottoCounter;
+
+// Everything above as before the first frame, with an empty grid: for programs that start one
+// world after another in one process (tests, benchmarks).
+void resetWorld();

@@ -41,20 +41,7 @@ std::string saveFrame(const std::vector<unsigned char>& frame, const std::string
 }
 
 void resetGame() {
-  resetScene();
-  std::memset(theMaze, ' ', sizeof theMaze);
-  indexMazeDigits();
-  flags[kBuildPass] = 1;
-  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
-  fogOn = mapView = texturesOn = 0;
-  std::memset(lightPosition, 0, sizeof lightPosition);
-  camera = viewer{};
-  for (otto& o : ottos) o = otto{};
-  for (flutter& f : flutters) f = flutter{};
-  flutterTicks = 0;
-  orbCounter = counter{};
-  ottoCounter = counter{};
-  reducedRules = false;
+  resetWorld();
   setCueListener({});
 }
 
