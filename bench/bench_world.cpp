@@ -4,7 +4,6 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,21 +83,11 @@ void ensureBenchWindow() {
 }
 
 void loadBenchMaze(const BenchMaze& maze) {
-  resetScene();
+  resetWorld();
   const MazeParseResult parsed = parseMaze(maze.text, theMaze, true);
   if (!parsed.ok) throw std::runtime_error(maze.name + ": " + parsed.error);
   indexMazeDigits();
   seedGameRandom(1);
-  flags[kBuildPass] = 1;
-  flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
-  fogOn = mapView = texturesOn = 0;
-  std::memset(lightPosition, 0, sizeof lightPosition);
-  camera = viewer{};
-  for (otto& o : ottos) o = otto{};
-  for (flutter& f : flutters) f = flutter{};
-  flutterTicks = 0;
-  orbCounter = counter{};
-  ottoCounter = counter{};
 }
 
 void buildBenchMaze(const BenchMaze& maze) {
