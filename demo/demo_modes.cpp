@@ -249,6 +249,7 @@ void finishTiming() {
   const double seconds = std::chrono::duration<double>(Clock::now() - session.timingStart).count();
   const double median = percentile(session.frameMs, 0.5), slow = percentile(session.frameMs, 0.9);
   const double fill = fillPassMs();
+  display();  // the game's last picture again, not the fill pass's square (the page keeps it)
   char report[512];
   std::snprintf(report, sizeof report,
                 "frames %zu in %.2f s: %.0f frames a second\n"

@@ -13,7 +13,7 @@ const edits = Number(process.argv[2] || 40);
 const kind = process.argv[3] || 'labyrinth';
 const pageDir = path.resolve(__dirname, '../../build-web/page');
 
-const settled = (page) => page.waitForFunction(() => mazeEditor.report() && !mazeEditor.checkPending(), { timeout: 60000 });
+const settled = (page) => page.waitForFunction(() => vellomar.editor.report() && !vellomar.editor.checkPending(), { timeout: 60000 });
 
 async function main() {
   const server = await serve(pageDir);
@@ -26,7 +26,7 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 1000 });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
+    await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 30000 });
     await page.click('#make-maze');
     await settled(page);
     await page.$eval('#editor-gen-size', (e) => { e.value = '500'; });
@@ -35,11 +35,11 @@ async function main() {
     await settled(page);
     const latencies = [], checks = [];
     for (let i = 0; i < edits; ++i) {
-      const { x, y } = await page.evaluate((row) => mazeEditor.pointAt(row, 250), 100 + i * 7);
+      const { x, y } = await page.evaluate((row) => vellomar.editor.pointAt(row, 250), 100 + i * 7);
       await page.keyboard.press(i % 2 ? '.' : '#');
       await page.mouse.click(x, y);
       await settled(page);
-      const timing = await page.evaluate(() => ({ ...mazeEditor.timings }));
+      const timing = await page.evaluate(() => ({ ...vellomar.editor.timings }));
       latencies.push(timing.latencyMs);
       checks.push(timing.checkMs);
     }

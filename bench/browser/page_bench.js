@@ -19,7 +19,7 @@ const pageDir = path.resolve(__dirname, '../../build-web/page');
 
 async function measure(page, label, keepTurning) {
   const counts = () => page.evaluate(() => ({
-    frames: window.vellomarGame._vellomarFramesDrawn(), ticks: window.vellomarGame._vellomarTicksRun(),
+    frames: vellomar.game._vellomarFramesDrawn(), ticks: vellomar.game._vellomarTicksRun(),
     at: performance.now(),
     animationFrames: window.animationFrames,
   }));
@@ -54,14 +54,14 @@ async function measure(page, label, keepTurning) {
       requestAnimationFrame(count);
     });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 60000 });
-    const load = await page.evaluate(() => window.vellomarGame.startedAt);
+    await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 60000 });
+    const load = await page.evaluate(() => vellomar.game.startedAt);
     console.log(`Page load until the game has started: ${(load / 1000).toFixed(2)} s`);
     if (mazeFile) {
       await (await page.$('#maze-file')).uploadFile(path.resolve(mazeFile));
       // Off the shipped maze's start cell once the chosen maze plays.
-      await page.waitForFunction(() => window.vellomarGame.started &&
-        !window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 57.5 57.5 '),
+      await page.waitForFunction(() => vellomar.game.started &&
+        !vellomar.game.UTF8ToString(vellomar.game._vellomarState()).startsWith('eye 57.5 57.5 '),
       { timeout: 120000 });
       console.log(`Playing ${path.basename(mazeFile)}`);
     }

@@ -141,8 +141,16 @@ void vglutMainLoop() {
   emscripten_set_main_loop(animationFrame, 0, 1);
 }
 
-// The browser shows the canvas when the animation frame ends.
-void vglutSwapBuffers() { vglSendQueued(); }
+// The browser shows the canvas when the animation frame ends. A timed replay times each frame,
+// and the fill pass, until the GPU has finished it, as the native demo does with glFinish: but
+// WebGL's finish waits for nothing in Chromium, so a pixel is read back instead.
+void vglutSwapBuffers() {
+  vglSendQueued();
+  if (idleFreely) {
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
+}
 void vglutPostRedisplay() {}
 
 // ---- For the page and its tests (browser_loop.h) ----
@@ -155,6 +163,9 @@ void stopBrowserLoop() {
   if (stopped) return;
   stopped = true;
   emscripten_cancel_main_loop();
+  // What the game added to the page goes with it: a stopped game's module may stay alive a
+  // while (the page keeps the last one for its recording), its key listener must not.
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   vglShutDown();
 }
 

@@ -6,23 +6,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { screens, serve, pageDir, launchChromium, openOn, waitForGame, gameState } = require('./chromium_page.js');
+const { screens, useBrowser, waitForGame, gameState, sleep } = require('./browser_setup.js');
 
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-let server, browser, baseUrl;
-
-test.before(async () => {
-  server = await serve(pageDir);
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchChromium();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const setup = useBrowser(test, { scratch: 'vellomar-a11y-' });
 
 async function seriousViolations(page) {
   await page.evaluate(axeSource);
@@ -42,7 +30,7 @@ const states = [
   { name: 'the page on a phone', screen: screens.phone, reach: async () => {} },
   { name: 'the maze editor', screen: screens.desktop, reach: async (page) => {
     await page.click('#make-maze');
-    await page.waitForFunction(() => typeof mazeEditor !== 'undefined' && mazeEditor.report() && !mazeEditor.checkPending(),
+    await page.waitForFunction(() => vellomar.editor.report() && !vellomar.editor.checkPending(),
                                { timeout: 30000 });
   },
   // The editor reopens by itself in a page of the same browser until it is closed.
@@ -51,7 +39,7 @@ const states = [
 
 test('axe-core finds no serious or critical fault in any state of the page', async () => {
   for (const state of states) {
-    const page = await openOn(browser, baseUrl, state.screen);
+    const page = await setup.open('', { screen: state.screen });
     await state.reach(page);
     assert.deepStrictEqual(await seriousViolations(page), [], state.name);
     if (state.leave) await state.leave(page);
@@ -76,7 +64,7 @@ function focused(page) {
 
 test('Tab reaches every control, each named and with its focus shown, and the game keys reach the game', async () => {
   for (const screen of [screens.desktop, screens.phone]) {
-    const page = await openOn(browser, baseUrl, screen);
+    const page = await setup.open('', { screen });
     const controls = await page.evaluate(() => [...document.querySelectorAll('button, input, canvas')]
       .filter((e) => e.getClientRects().length > 0 || e.closest('label'))
       .filter((e) => !e.closest('[hidden]'))
@@ -99,7 +87,7 @@ test('Tab reaches every control, each named and with its focus shown, and the ga
     const before = await gameState(page);
     for (let i = 0; i < 5; ++i) {
       await page.keyboard.press('i');
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      await sleep(50);
     }
     assert.ok((await gameState(page)).x < before.x, 'the game walks');
     await page.close();
@@ -107,9 +95,8 @@ test('Tab reaches every control, each named and with its focus shown, and the ga
 });
 
 test('the line of a refused maze is announced', async () => {
-  const page = await openOn(browser, baseUrl);
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-a11y-'));
-  const file = path.join(scratch, 'no-start.txt');
+  const page = await setup.open();
+  const file = path.join(setup.scratch, 'no-start.txt');
   fs.writeFileSync(file, '#####\n#...#\n#####\n');
   await (await page.$('#maze-file')).uploadFile(file);
   await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
@@ -123,6 +110,5 @@ test('the line of a refused maze is announced', async () => {
   const text = (node) => [node.name || '', ...(node.children || []).map(text)].join(' ');
   assert.strictEqual(alerts.length, 1, 'one alert');
   assert.match(text(alerts[0]), /Couldn't read file maze\.txt/);
-  fs.rmSync(scratch, { recursive: true, force: true });
   await page.close();
 });

@@ -8,40 +8,19 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { spawnSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { launchChromium } = require('./chromium_page.js');
-const { serve } = require('../../web/serve.js');
+const { root, screens, useBrowser, stateLine } = require('./browser_setup.js');
 
-const root = path.resolve(__dirname, '../..');
-const pageDir = path.join(root, 'build-web/page');
 const mazecheck = path.join(root, 'build/tools/mazecheck');
 const mazegen = path.join(root, 'build/tools/mazegen');
 const shippedStart = 'eye 57.5 57.5 ';
-
-let server, browser, baseUrl, scratch;
-let context;  // each test's own, so that what one stores in the browser is not another's
-
-test.before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-editor-'));
-  server = await serve(pageDir);
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchChromium();
-});
-
-test.beforeEach(async () => { context = await browser.createBrowserContext(); });
-test.afterEach(async () => { await context.close(); });
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (!process.exitCode) fs.rmSync(scratch, { recursive: true, force: true });
-});
+// Each test in a browser context of its own, so that what one stores in the browser is not another's.
+const setup = useBrowser(test, { scratch: 'vellomar-editor-', contextPerTest: true });
 
 // ---- The native tools ----
 function nativeCheck(bytes, reduced) {
-  const folder = fs.mkdtempSync(path.join(scratch, 'check-'));
+  const folder = fs.mkdtempSync(path.join(setup.scratch, 'check-'));
   fs.writeFileSync(path.join(folder, 'maze.txt'), bytes);
   const run = spawnSync(mazecheck, [...(reduced ? ['--reduced'] : []), '--format=json', 'maze.txt'], { cwd: folder, encoding: 'utf8' });
   assert.ok([0, 1, 2].includes(run.status), run.stderr);
@@ -54,16 +33,9 @@ function nativeGenerate(size, seed, kind) {
 }
 
 // ---- The page ----
-async function openPage(address = '') {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  await page.setViewport({ width: 1280, height: 1100, deviceScaleFactor: 1 });
-  await page.goto(baseUrl + address);
-  // The game has started, or the editor has taken the page (it was open when the page was left).
-  await page.waitForFunction(() => (window.vellomarGame && window.vellomarGame.started) || document.body.classList.contains('editing'),
-                             { timeout: 30000 });
-  return page;
-}
+// The game has started, or the editor has taken the page (it was open when the page was left).
+const openPage = (address = '') => setup.open(address, { screen: screens.wide,
+  until: () => (vellomar.game && vellomar.game.started) || document.body.classList.contains('editing') });
 
 // Opens the editor, unless the page opened it itself (it was open when the page was left).
 async function openEditor(page) {
@@ -73,16 +45,15 @@ async function openEditor(page) {
 
 // Waits until the editor has checked its latest edit.
 async function settled(page) {
-  await page.waitForFunction(() => typeof mazeEditor !== 'undefined' && mazeEditor.report() && !mazeEditor.checkPending(),
+  await page.waitForFunction(() => window.vellomar && vellomar.editor.report() && !vellomar.editor.checkPending(),
                              { timeout: 30000 });
 }
 
-const editorBytes = async (page) => Buffer.from(await page.evaluate(() => Array.from(mazeEditor.bytes())));
-const gameState = (page) => page.evaluate(() => window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()));
-const gameMaze = async (page) => Buffer.from(await page.evaluate(() => Array.from(window.vellomarGame.FS.readFile('/maze.txt'))));
+const editorBytes = async (page) => Buffer.from(await page.evaluate(() => Array.from(vellomar.editor.bytes())));
+const gameMaze = async (page) => Buffer.from(await page.evaluate(() => Array.from(vellomar.game.FS.readFile('/maze.txt'))));
 
 async function pointer(page, row, col) {
-  const { x, y } = await page.evaluate((r, c) => mazeEditor.pointAt(r, c), row, col);
+  const { x, y } = await page.evaluate((r, c) => vellomar.editor.pointAt(r, c), row, col);
   await page.mouse.move(x, y);
 }
 
@@ -112,7 +83,7 @@ async function newMaze(page, rows, cols) {
 // ---- Tests ----
 test('the editor checks with native mazecheck\'s findings and generates native mazegen\'s bytes', async () => {
   const page = await openPage();
-  await page.evaluate(() => mazeTools.load().then((tools) => { window.tools = tools; }));
+  await page.evaluate(() => vellomar.mazeTools().then((tools) => { window.tools = tools; }));
   const check = async (bytes, reduced) => page.evaluate((b, r) => tools.checkJson(new Uint8Array(b), r), Array.from(bytes), reduced);
 
   const files = [path.join(root, 'data/maze.txt'), path.join(root, 'data/reduced/maze.txt'),
@@ -195,7 +166,7 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
   assert.deepStrictEqual(listed, ["2:8: warning: teleporter '3' leads nowhere: there is no '4'",
                                   "6:2: warning: teleporter '1' leads nowhere: there is no '2'"]);
   await page.click('#editor-findings li:nth-child(2)');
-  assert.deepStrictEqual(await page.evaluate(() => mazeEditor.highlighted()), { row: 5, col: 1 });
+  assert.deepStrictEqual(await page.evaluate(() => vellomar.editor.highlighted()), { row: 5, col: 1 });
 
   // Undo walks back through every step, redo forward again, byte for byte (the two teleporters
   // were two clicks, two edits).
@@ -210,9 +181,9 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
   }
 
   // Download saves exactly the bytes.
-  const downloads = fs.mkdtempSync(path.join(scratch, 'download-'));
+  const downloads = fs.mkdtempSync(path.join(setup.scratch, 'download-'));
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: setup.context.id });
   await page.click('#editor-download');
   const saved = path.join(downloads, 'maze.txt');
   for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
@@ -225,9 +196,9 @@ test('a maze drawn with the mouse and keys: the bytes drawn, undo and redo, down
 
   // Play plays it: the player stands on the 'X' cell (3, 4); Esc comes back to the same grid.
   await page.click('#editor-play');
-  await page.waitForFunction(() => window.vellomarGame.started && !document.body.classList.contains('editing'), { timeout: 30000 });
-  await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
-  assert.match(await gameState(page), /^eye 17\.5 22\.5 /);
+  await page.waitForFunction(() => vellomar.game.started && !document.body.classList.contains('editing'), { timeout: 30000 });
+  await page.evaluate(() => vellomar.game._vellomarDrawFrame());
+  assert.match(await stateLine(page), /^eye 17\.5 22\.5 /);
   assert.deepStrictEqual(await gameMaze(page), Buffer.from(steps[5], 'latin1'));
   await page.focus('#canvas');
   await page.keyboard.press('Escape');
@@ -259,7 +230,7 @@ test('a link carries the maze\'s bytes; a link or file that holds no maze gets o
   assert.ok(link.length < 2000000, 'within the length Chromium takes');
   await page.close();
 
-  const linked = await openPage(link.slice(baseUrl.length));
+  const linked = await openPage(link.slice(setup.baseUrl.length));
   await linked.waitForFunction(() => !document.getElementById('edit-linked').hidden, { timeout: 30000 });
   assert.deepStrictEqual(await gameMaze(linked), labyrinth);
   await linked.click('#edit-linked');
@@ -279,12 +250,10 @@ test('a link carries the maze\'s bytes; a link or file that holds no maze gets o
     [base64(bomb), /^The maze link holds more than 1 MiB, more than a maze can be: playing the shipped maze instead\.$/],
   ];
   for (const [hash, line] of cases) {
-    const bad = await context.newPage();
     const started = Date.now();
-    await bad.goto(`${baseUrl}#maze=${hash}`);
-    await bad.waitForFunction(() => !document.getElementById('message').hidden && window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
+    const bad = await setup.open(`#maze=${hash}`, { until: () => !document.getElementById('message').hidden && vellomar.game && vellomar.game.started });
     assert.match(await bad.$eval('#message', (e) => e.textContent), line);
-    await bad.waitForFunction((start) => window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith(start),
+    await bad.waitForFunction((start) => vellomar.game.UTF8ToString(vellomar.game._vellomarState()).startsWith(start),
       { timeout: 30000 }, shippedStart);
     const memory = await bad.metrics();
     assert.ok(memory.JSHeapUsedSize < 64 << 20, `heap ${memory.JSHeapUsedSize}`);
@@ -303,33 +272,31 @@ test('a link carries the maze\'s bytes; a link or file that holds no maze gets o
     ['breaks.txt', Buffer.alloc(1 << 20, 10), /^breaks\.txt: line 501: a maze has at most 500 lines, and so has the editor\.$/],
   ];
   for (const [name, bytes, line] of files) {
-    fs.writeFileSync(path.join(scratch, name), bytes);
-    await (await editor.$('#editor-open')).uploadFile(path.join(scratch, name));
+    fs.writeFileSync(path.join(setup.scratch, name), bytes);
+    await (await editor.$('#editor-open')).uploadFile(path.join(setup.scratch, name));
     await editor.waitForFunction((file) => document.getElementById('editor-message').textContent.startsWith(`${file}:`),
                                  { timeout: 10000 }, name);
     assert.match(await editor.$eval('#editor-message', (e) => e.textContent), line);
   }
   // Opened byte for byte: binary bytes, and the empty line the game takes after the 500th.
-  fs.writeFileSync(path.join(scratch, 'binary.txt'), binary);
-  for (const file of [path.join(scratch, 'binary.txt'), path.join(root, 'fuzz/corpus/maze/empty-line-after-500')]) {
+  fs.writeFileSync(path.join(setup.scratch, 'binary.txt'), binary);
+  for (const file of [path.join(setup.scratch, 'binary.txt'), path.join(root, 'fuzz/corpus/maze/empty-line-after-500')]) {
     const bytes = fs.readFileSync(file);
     await (await editor.$('#editor-open')).uploadFile(file);
-    await editor.waitForFunction((length) => mazeEditor.bytes().length === length, { timeout: 10000 }, bytes.length);
+    await editor.waitForFunction((length) => vellomar.editor.bytes().length === length, { timeout: 10000 }, bytes.length);
     await settled(editor);
     assert.ok(await editor.$eval('#editor-message', (e) => e.hidden));
     assert.deepStrictEqual(await editorBytes(editor), bytes, file);
-    assert.deepStrictEqual(await editor.evaluate(() => mazeEditor.report()), JSON.parse(nativeCheck(bytes, false)));
+    assert.deepStrictEqual(await editor.evaluate(() => vellomar.editor.report()), JSON.parse(nativeCheck(bytes, false)));
   }
 
   // A grid kept in the browser's storage is read like a file: one that the grid cannot hold
   // gets its line, and the editor opens on the maze being played.
   await editor.close();
-  const stored = await context.newPage();
-  await stored.evaluateOnNewDocument(() => {
+  const stored = await setup.open('', { until: null, beforeLoad: (page) => page.evaluateOnNewDocument(() => {
     localStorage.setItem('vellomar.editor.maze', '#'.repeat(10000));
     localStorage.setItem('vellomar.editor.open', '1');
-  });
-  await stored.goto(baseUrl);
+  }) });
   await settled(stored);
   assert.strictEqual(await stored.$eval('#editor-message', (e) => e.textContent),
     'The maze kept in the browser could not be opened: line 1 has 10000 cells: a maze line has at most 500, and so has the editor.');
@@ -348,7 +315,7 @@ test('a 500 by 500 grid is re-checked soon after each edit', async () => {
     await key(page, i % 2 ? '.' : '#');
     const cell = [240 + i, 250];
     await drag(page, cell, cell);
-    latencies.push(await page.evaluate(() => mazeEditor.timings.latencyMs));
+    latencies.push(await page.evaluate(() => vellomar.editor.timings.latencyMs));
   }
   latencies.sort((a, b) => a - b);
   console.log(`re-check of a 500 by 500 labyrinth after an edit: median ${latencies[10].toFixed(1)} ms, slowest ${latencies[19].toFixed(1)} ms`);

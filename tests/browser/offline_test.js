@@ -1,29 +1,28 @@
 // The page offline and installed, from a static copy of the page's folder: after one visit
 // every file of the page is kept and the game starts and plays with the server gone; a new
-// version of the page replaces the old one whole; Chromium finds the page installable.
+// version of the page replaces the old one whole; Chromium finds the page installable; keeping
+// the files waits until the first game has started, even when a maze link must be read first.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { serve, pageDir, launchChromium, openOn, waitForGame, gameState } = require('./chromium_page.js');
+const { root, pageDir, useBrowser, waitForGame, gameState, sleep } = require('./browser_setup.js');
+const zlib = require('zlib');
+const { serve } = require('../../web/serve.js');
 
-const root = path.resolve(__dirname, '../..');
-let scratch, copy, browser, server;
+// The page's own server is this test's: it serves a copy of the page, and stops and starts again.
+const setup = useBrowser(test, { scratch: 'vellomar-offline-', serve: false });
+let copy, server, linkServer;
 
-test.before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-offline-'));
-  copy = path.join(scratch, 'page');
+test.before(() => {
+  copy = path.join(setup.scratch, 'page');
   fs.cpSync(pageDir, copy, { recursive: true });
-  browser = await launchChromium();
 });
 
 test.after(async () => {
-  if (browser) await browser.close();
-  if (server && server.listening) await stopServing(server);
-  fs.rmSync(scratch, { recursive: true, force: true });
+  for (const running of [server, linkServer]) if (running && running.listening) await stopServing(running);
 });
 
 // Every file of a folder, as paths relative to it.
@@ -48,7 +47,7 @@ async function walks(page) {
   const before = await gameState(page);
   for (let i = 0; i < 5; ++i) {
     await page.keyboard.press('i');
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await sleep(50);
   }
   return (await gameState(page)).x < before.x;
 }
@@ -57,7 +56,7 @@ test('installable; after one visit the page plays offline, and a new version rep
   server = await serve(copy);
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/`;
-  const page = await openOn(browser, url);
+  const page = await setup.open(url);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
 
@@ -91,5 +90,29 @@ test('installable; after one visit the page plays offline, and a new version rep
   const playJs = await page.evaluate(async () => (await (await window.caches.match('play.js')).text()));
   assert.match(playJs, /vellomarPageVersion = 2/, 'the new version\'s files, not the old ones');
   await stopServing(server);
+  await page.close();
+});
+
+test('with a maze link as the first visit, the service worker registers only after that maze\'s game has started', async () => {
+  // A browser context of its own: a first visit, with no worker from the test before.
+  setup.context = await setup.browser.createBrowserContext();
+  linkServer = await serve(copy);
+  const maze = Buffer.from('#####\n#...#\n#.X.#\n#...#\n#####\n');
+  const link = `http://127.0.0.1:${linkServer.address().port}/#maze=${zlib.deflateRawSync(maze).toString('base64url')}`;
+  const page = await setup.open(link, { beforeLoad: (tab) => tab.evaluateOnNewDocument(() => {
+    const container = navigator.serviceWorker;
+    const register = container.register.bind(container);
+    container.register = (...args) => {
+      window.registeredAt = performance.now();
+      return register(...args);
+    };
+  }) });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const { registeredAt, startedAt } = await page.evaluate(() => ({ registeredAt: window.registeredAt, startedAt: vellomar.game.startedAt }));
+  // The linked maze is played: the player stands on its 'X'.
+  await page.waitForFunction(() => vellomar.game.UTF8ToString(vellomar.game._vellomarState()).startsWith('eye 12.5 12.5 '),
+                             { timeout: 30000 });
+  assert.ok(registeredAt >= startedAt, `registered at ${registeredAt} ms, the game started at ${startedAt} ms`);
+  await stopServing(linkServer);
   await page.close();
 });

@@ -10,36 +10,21 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/serve.js');
+const { root, runDir, useBrowser, stateLine } = require('./browser_setup.js');
 const { countersRect, readPpm, ssim, differingShare } = require('./frame_compare.js');
 
-const root = path.resolve(__dirname, '../..');
-const pageDir = path.join(root, 'build-web/page');
-const runDir = path.join(root, 'build/run');
 const scenario = path.join(root, 'tests/gl1/scenario.txt');
 const leastSimilarity = 0.99;
-
-let server, browser, baseUrl, scratch;
+const setup = useBrowser(test, { scratch: 'vellomar-browser-' });
 
 // The native players' shots and states for the scenario: fixed-function GL (the native game's
 // own pictures) and the GL layer (the same font as the page, for the counters).
 function playNatively(build) {
-  const out = path.join(scratch, build);
+  const out = path.join(setup.scratch, build);
   fs.mkdirSync(out);
   execFileSync(path.join(root, `build/tests/scenario_player_${build}`), [scenario, out], { cwd: runDir });
   return out;
-}
-
-async function openPage(query = '') {
-  const page = await browser.newPage();
-  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  await page.setViewport({ width: 800, height: 1000, deviceScaleFactor: 1 });
-  await page.goto(baseUrl + query);
-  await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
-  return page;
 }
 
 // A screenshot of the canvas as RGB bytes, top row first, decoded by the browser itself.
@@ -65,10 +50,10 @@ async function canvasShot(page, savePath) {
 async function playInPage(page) {
   const shots = {};
   let states = '';
-  await page.evaluate(() => window.vellomarGame._vellomarSeed(1));
+  await page.evaluate(() => vellomar.game._vellomarSeed(1));
   const words = fs.readFileSync(scenario, 'utf8').split(/\s+/).filter(Boolean);
   const ticks = (n) => page.evaluate((count) => {
-    const game = window.vellomarGame;
+    const game = vellomar.game;
     return game.UTF8ToString(game._vellomarRunTicks(count));
   }, n);
   for (const word of words) {
@@ -84,9 +69,9 @@ async function playInPage(page) {
     } else if ((m = word.match(/^tick(?:\*(\d+))?$/))) {
       states += await ticks(Number(m[1] || 1));
     } else if (word === 'frame') {
-      await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
+      await page.evaluate(() => vellomar.game._vellomarDrawFrame());
     } else if ((m = word.match(/^shot=(.+)$/))) {
-      shots[m[1]] = await canvasShot(page, path.join(scratch, `browser-${m[1]}.png`));
+      shots[m[1]] = await canvasShot(page, path.join(setup.scratch, `browser-${m[1]}.png`));
     } else {
       throw new Error(`unknown word in the scenario: ${word}`);
     }
@@ -94,29 +79,10 @@ async function playInPage(page) {
   return { shots, states };
 }
 
-test.before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-browser-'));
-  server = await serve(pageDir);
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-           '--autoplay-policy=no-user-gesture-required', '--disable-gpu-vsync'],
-  });
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  // Kept when a test failed, for a look at the pictures.
-  if (!process.exitCode) fs.rmSync(scratch, { recursive: true, force: true });
-});
-
 test('the scripted game passes through the native states and shows the native frames', async () => {
   const fixed = playNatively('fixed');
   const layer = playNatively('gl1');
-  const page = await openPage('?test');
+  const page = await setup.open('?test');
   const { shots, states } = await playInPage(page);
   await page.close();
 
@@ -133,16 +99,16 @@ test('the scripted game passes through the native states and shows the native fr
     // The counters in the layer's font: as the native build on the layer draws them.
     const counters = differingShare(readPpm(path.join(layer, `${name}.ppm`)), shot, countersRect, 8, true);
     console.log(`${name.padEnd(9)} SSIM ${similarity.toFixed(4)}; counters: ${(100 * counters).toFixed(2)} % of pixels differ`);
-    if (process.env.VELLOMAR_KEEP_SHOTS) fs.copyFileSync(path.join(scratch, `browser-${name}.png`), path.join(process.env.VELLOMAR_KEEP_SHOTS, `${name}.png`));
+    if (process.env.VELLOMAR_KEEP_SHOTS) fs.copyFileSync(path.join(setup.scratch, `browser-${name}.png`), path.join(process.env.VELLOMAR_KEEP_SHOTS, `${name}.png`));
     if (similarity < leastSimilarity || counters > 0.02) process.exitCode = 1;
-    assert.ok(similarity >= leastSimilarity, `${name}: SSIM ${similarity} (pictures in ${scratch})`);
+    assert.ok(similarity >= leastSimilarity, `${name}: SSIM ${similarity} (pictures in ${setup.scratch})`);
     assert.ok(counters <= 0.02, `${name}: the counters differ in ${counters} of their pixels`);
   }
 });
 
 // The one line the native game prints for a maze, or '' when it plays it (ended with Esc).
 function nativeVerdict(mazeText) {
-  const folder = fs.mkdtempSync(path.join(scratch, 'native-'));
+  const folder = fs.mkdtempSync(path.join(setup.scratch, 'native-'));
   for (const file of fs.readdirSync(runDir)) {
     const from = path.join(runDir, file);
     if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
@@ -155,18 +121,14 @@ function nativeVerdict(mazeText) {
   }
 }
 
-async function stateOf(page) {
-  return page.evaluate(() => window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()));
-}
-
 async function chooseMaze(page, name, text) {
-  const file = path.join(scratch, name);
+  const file = path.join(setup.scratch, name);
   fs.writeFileSync(file, text);
   await (await page.$('#maze-file')).uploadFile(file);
 }
 
 test('a maze from the file picker is played, and a refused one shows the game\'s line', async () => {
-  const page = await openPage();
+  const page = await setup.open();
   const refused = '#####\n#...#\n#####\n';
   const line = nativeVerdict(refused);
   assert.match(line, /^Couldn't read file maze.txt: /);
@@ -174,55 +136,55 @@ test('a maze from the file picker is played, and a refused one shows the game\'s
   await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
   assert.strictEqual(await page.$eval('#message', (e) => e.textContent), `${line} (playing the shipped maze instead)`);
   // The shipped maze plays on: the player stands on its start cell, (11, 11).
-  await page.waitForFunction(() => window.vellomarGame.started &&
-    window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 57.5 57.5 '),
+  await page.waitForFunction(() => vellomar.game.started &&
+    vellomar.game.UTF8ToString(vellomar.game._vellomarState()).startsWith('eye 57.5 57.5 '),
   { timeout: 30000 });
 
   await chooseMaze(page, 'small.txt', '#####\n#...#\n#.X.#\n#...#\n#####\n');
-  await page.waitForFunction(() => window.vellomarGame.started &&
-    window.vellomarGame.UTF8ToString(window.vellomarGame._vellomarState()).startsWith('eye 12.5 12.5 '),
+  await page.waitForFunction(() => vellomar.game.started &&
+    vellomar.game.UTF8ToString(vellomar.game._vellomarState()).startsWith('eye 12.5 12.5 '),
   { timeout: 30000 });
   assert.ok(await page.$eval('#message', (e) => e.hidden), 'no message for a maze the game plays');
   await page.close();
 });
 
 test('a cue sounds; Esc ends the game with its counts, and it can be played again', async () => {
-  const page = await openPage('?test');
+  const page = await setup.open('?test');
   // Audio starts at the first key press, as browsers ask; the cues load then.
   await page.keyboard.press('x');
-  await page.waitForFunction(() => vellomarAudio.ready(), { timeout: 30000 });
+  await page.waitForFunction(() => vellomar.audio.ready(), { timeout: 30000 });
   await page.evaluate(() => {
-    const game = window.vellomarGame;
+    const game = vellomar.game;
     game._vellomarSeed(1);
     game._vellomarDrawFrame();
   });
   // Straight ahead from the start until the wall at row 0 rings.
   for (let i = 0; i < 60; ++i) {
     await page.keyboard.press('i');
-    await page.evaluate(() => window.vellomarGame._vellomarRunTicks(1));
+    await page.evaluate(() => vellomar.game._vellomarRunTicks(1));
   }
   const audio = await page.evaluate(async () => {
-    const before = vellomarAudio.context().currentTime;
+    const before = vellomar.audio.context().currentTime;
     await new Promise((resolve) => setTimeout(resolve, 300));
-    return { log: vellomarAudio.log, state: vellomarAudio.context().state,
-             advanced: vellomarAudio.context().currentTime > before };
+    return { log: vellomar.audio.log, state: vellomar.audio.context().state,
+             advanced: vellomar.audio.context().currentTime > before };
   });
   const ding = audio.log.find((cue) => cue.name === 'ding.au');
   assert.ok(ding, `the wall's cue was asked for: ${JSON.stringify(audio.log)}`);
   assert.ok(ding.started && ding.contextState === 'running', JSON.stringify(ding));
   assert.ok(audio.state === 'running' && audio.advanced, 'the audio clock runs');
 
-  const counts = await page.evaluate(() => [window.vellomarGame._vellomarOrbsTaken(), window.vellomarGame._vellomarOttosTaken()]);
+  const counts = await page.evaluate(() => [vellomar.game._vellomarOrbsTaken(), vellomar.game._vellomarOttosTaken()]);
   await page.keyboard.press('Escape');
   await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
   assert.deepStrictEqual([await page.$eval('#end-orbs', (e) => Number(e.textContent)),
                           await page.$eval('#end-ottos', (e) => Number(e.textContent))], counts);
-  await page.evaluate(() => { window.endedGame = window.vellomarGame; });
+  await page.evaluate(() => { window.endedGame = vellomar.game; });
   await page.click('#again');
   await page.waitForSelector('#end[hidden]', { timeout: 10000 });
-  await page.waitForFunction(() => window.vellomarGame.started, { timeout: 30000 });
-  await page.evaluate(() => { window.vellomarGame._vellomarDrawFrame(); window.vellomarGame._vellomarRunTicks(1); });
-  assert.match(await stateOf(page), /^eye 57\.5 57\.5 5 heading 0 orbs 0 ottos 0 /);
-  assert.ok(await page.evaluate(() => window.vellomarGame !== window.endedGame), 'a new game');
+  await page.waitForFunction(() => vellomar.game.started, { timeout: 30000 });
+  await page.evaluate(() => { vellomar.game._vellomarDrawFrame(); vellomar.game._vellomarRunTicks(1); });
+  assert.match(await stateLine(page), /^eye 57\.5 57\.5 5 heading 0 orbs 0 ottos 0 /);
+  assert.ok(await page.evaluate(() => vellomar.game !== window.endedGame), 'a new game');
   await page.close();
 });

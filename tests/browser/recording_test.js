@@ -1,52 +1,44 @@
 // Recorded games in the page, held to the native programs both ways: a game played in the page
 // and saved replays natively with every digest matching, and a native recording replays in the
-// page the same way; Time it shows the demo's figures. Run by scripts/test as page_test.js is.
+// page the same way; Time it shows the demo's figures, ?time times shipped.rec as the page loads,
+// and the page's multiples of its fill limit agree with vellomar-demo time's on the same machine.
+// Run by scripts/test as page_test.js is.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const { spawnSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { launchChromium } = require('./chromium_page.js');
-const { serve } = require('../../web/serve.js');
+const { root, runDir, useBrowser, sleep } = require('./browser_setup.js');
+const { countersRect } = require('./frame_compare.js');
 
-const root = path.resolve(__dirname, '../..');
-const pageDir = path.join(root, 'build-web/page');
-const runDir = path.join(root, 'build/run');
 const demo = path.join(root, 'build/demo/vellomar-demo');
 const recordings = path.join(root, 'data/recordings');
 const shipped = path.join(recordings, 'shipped.rec');
-
-let server, browser, baseUrl, scratch;
-
-test.before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vellomar-recording-'));
-  server = await serve(pageDir);
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchChromium();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (!process.exitCode) fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-async function openPage(query) {
-  const page = await browser.newPage();
-  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  await page.goto(baseUrl + query);
-  await page.waitForFunction(() => window.vellomarGame && window.vellomarGame.started, { timeout: 30000 });
-  return page;
-}
+// How far the page's multiples of the fill limit may be from the native ones, either way. The page
+// draws through WebGL on SwiftShader, the native game through Mesa's llvmpipe; on the shared
+// two-core machine one run of the page came within 1.16 of the native run beside it, while two
+// native runs alone, one of them beside a build, differed by 1.9 (median 1.32 and 2.51 x).
+const kMultipleFactor = 3;
+const setup = useBrowser(test, { scratch: 'vellomar-recording-' });
 
 // Gives the page a recording through its Watch picker, and waits until the replay has started.
 async function watch(page, file) {
-  const before = await page.evaluate(() => window.vellomarGame);
+  const before = await page.evaluate(() => vellomar.game);
   await (await page.$('#recording-file')).uploadFile(file);
-  await page.waitForFunction((old) => window.vellomarGame !== old && window.vellomarGame.started,
-                             { timeout: 30000 }, before);
+  await page.waitForFunction((old) => vellomar.game !== old && vellomar.game.started, { timeout: 30000 }, before);
+}
+
+// The figures of a Time it, once it has ended: asked for every second from here, since a wait in
+// the page would outlast the browser's answer to one call.
+async function timingOf(page) {
+  const deadline = Date.now() + 1800000;  // only a hang takes this long
+  for (;;) {
+    const lines = await page.evaluate(() => vellomar.timing);
+    if (lines) return lines;
+    assert.ok(Date.now() < deadline, 'Time it never ended');
+    await sleep(1000);
+  }
 }
 
 // The native demo's check of a recording, run where the shipped data is.
@@ -54,10 +46,27 @@ function checkNatively(file) {
   return spawnSync(demo, ['check', file], { cwd: runDir, encoding: 'utf8' });
 }
 
+// The figures of vellomar-demo time, or of Time it: {median, slow} multiples of the fill limit.
+function multiples(lines) {
+  const m = lines.join('\n').match(/median frame [\d.]+ ms = ([\d.]+) x the fill limit; 90th percentile [\d.]+ ms = ([\d.]+) x/);
+  assert.ok(m, lines.join('\n'));
+  return { median: Number(m[1]), slow: Number(m[2]) };
+}
+
+function assertTimingLines(lines, firstLine) {
+  assert.match(lines[0], firstLine);
+  assert.match(lines[1], /^frames \d+ in [\d.]+ s: \d+ frames a second$/);
+  assert.match(lines[2], /^median frame [\d.]+ ms = [\d.]+ x the fill limit; 90th percentile [\d.]+ ms = [\d.]+ x$/);
+  assert.match(lines[3], /^fill limit [\d.]+ ms: one window-filling lit, textured, fogged pass in this window$/);
+  // A fill pass that measured the GPU's work, not only the calls that queue it.
+  const fill = Number(lines[3].match(/^fill limit ([\d.]+) ms/)[1]);
+  assert.ok(fill > 0.05, `the fill pass measured ${fill} ms`);
+}
+
 test('a game played and saved in the page replays natively with every digest matching', async () => {
-  const page = await openPage('?test');
-  const ticks = (n) => page.evaluate((count) => window.vellomarGame._vellomarAdvance(count), n);
-  await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
+  const page = await setup.open('?test');
+  const ticks = (n) => page.evaluate((count) => vellomar.game._vellomarAdvance(count), n);
+  await page.evaluate(() => vellomar.game._vellomarDrawFrame());
   await page.keyboard.press('t');
   for (let i = 0; i < 12; ++i) {
     await page.keyboard.press('i');
@@ -77,10 +86,10 @@ test('a game played and saved in the page replays natively with every digest mat
   // in the same task as the Esc that ends it.
   const bytes = await page.evaluate(() => {
     window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', keyCode: 27 }));
-    return Array.from(window.vellomarRecording() || []);
+    return Array.from(vellomar.recording() || []);
   });
   await page.waitForSelector('#end:not([hidden])');
-  const file = path.join(scratch, 'page-game.rec');
+  const file = path.join(setup.scratch, 'page-game.rec');
   fs.writeFileSync(file, Buffer.from(bytes));
   const checked = checkNatively(file);
   assert.strictEqual(checked.status, 0, checked.stdout + checked.stderr);
@@ -91,37 +100,66 @@ test('a game played and saved in the page replays natively with every digest mat
 test('the shipped recordings replay in the page as natively, every digest matching', async () => {
   for (const name of ['shipped.rec', 'labyrinth-500.rec']) {
     const file = path.join(recordings, name);
-    const page = await openPage('?test');
+    const page = await setup.open('?test');
     await watch(page, file);
     const native = checkNatively(file).stdout.replace(/^[^:]*: /, '');
-    await page.evaluate(() => window.vellomarGame._vellomarDrawFrame());
+    await page.evaluate(() => vellomar.game._vellomarDrawFrame());
     // The replay ends the module when the recording ends.
-    await page.evaluate(() => { try { window.vellomarGame._vellomarAdvance(1000000); } catch (e) { /* its end */ } });
-    await page.waitForFunction(() => window.vellomarReplayEnded, { timeout: 120000 });
-    const ended = await page.evaluate(() => window.vellomarReplayEnded);
+    await page.evaluate(() => { try { vellomar.game._vellomarAdvance(1000000); } catch (e) { /* its end */ } });
+    await page.waitForFunction(() => vellomar.replayEnded, { timeout: 120000 });
+    const ended = await page.evaluate(() => vellomar.replayEnded);
     assert.strictEqual(ended.status, 0, ended.printed.join('\n'));
     assert.strictEqual(ended.printed[ended.printed.length - 1], `${name}: ${native.trim()}`);
     await page.close();
   }
 });
 
-test('Time it replays a recording as fast as the page draws and shows the figures', async () => {
+test('Time it replays the recording last watched as fast as the page draws and shows the figures', async () => {
   // The first 1000 ticks of the shipped recording, ended there: a whole recording of its own.
   const text = fs.readFileSync(shipped, 'latin1');
   const cut = text.indexOf('\ndigest 1000 ');
-  const short = text.slice(0, text.indexOf('\n', cut + 1) + 1) + 'end 1000\n';
-  const file = path.join(scratch, 'short.rec');
-  fs.writeFileSync(file, short, 'latin1');
+  const file = path.join(setup.scratch, 'short.rec');
+  fs.writeFileSync(file, text.slice(0, text.indexOf('\n', cut + 1) + 1) + 'end 1000\n', 'latin1');
 
-  const page = await openPage('');
+  const page = await setup.open('');
   await watch(page, file);
   await page.click('#time-it');
-  await page.waitForFunction(() => window.vellomarTiming, { timeout: 300000 });
-  const lines = await page.evaluate(() => window.vellomarTiming);
-  assert.match(lines[0], /^short\.rec: 1000 ticks, orbs \d+, ottos \d+; every digest matched \(6\)$/);
-  assert.match(lines[1], /^frames 1000 in [\d.]+ s: \d+ frames a second$/);
-  assert.match(lines[2], /^median frame [\d.]+ ms = [\d.]+ x the fill limit; 90th percentile [\d.]+ ms = [\d.]+ x$/);
-  assert.match(lines[3], /^fill limit [\d.]+ ms: one window-filling lit, textured, fogged pass in this window$/);
+  assertTimingLines(await timingOf(page),
+                    /^short\.rec: 1000 ticks, orbs \d+, ottos \d+; every digest matched \(6\)$/);
   assert.strictEqual(await page.$eval('#timing', (e) => e.hidden), false);
+  await page.close();
+});
+
+test('?time times shipped.rec as the page loads, in multiples of the fill limit near the native ones, and leaves the game\'s picture', async () => {
+  // Native first, then the page: the two runs must not share the machine.
+  const native = spawnSync(demo, ['time', 'recordings/shipped.rec'], { cwd: runDir, encoding: 'utf8' });
+  assert.strictEqual(native.status, 0, native.stdout + native.stderr);
+  const nativeLines = native.stdout.trim().split('\n');
+
+  const page = await setup.open('?time');
+  assert.ok(await page.evaluate(() => vellomar.game.replayMode === 'time'), 'a timed replay, not a game');
+  const lines = await timingOf(page);
+  assertTimingLines(lines, /^shipped\.rec: 25275 ticks, orbs 3, ottos 2; every digest matched \(128\)$/);
+  assert.strictEqual(await page.$eval('#timing', (e) => e.textContent), lines.join('\n'));
+  const inPage = multiples(lines), natively = multiples(nativeLines);
+  console.log(`vellomar-demo time:\n  ${nativeLines.slice(1).join('\n  ')}\nthe page:\n  ${lines.slice(1).join('\n  ')}`);
+  for (const which of ['median', 'slow']) {
+    const ratio = inPage[which] / natively[which];
+    assert.ok(ratio <= kMultipleFactor && ratio >= 1 / kMultipleFactor,
+              `${which}: ${inPage[which]} x the fill limit in the page, ${natively[which]} x natively`);
+  }
+
+  // The canvas shows the game's last picture, not the fill pass's square of texture: the game's
+  // counters, pure green, stand in its top right corner.
+  const counterPixels = await page.evaluate(({ left, top, right, bottom }) => {
+    const canvas = document.getElementById('canvas');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+    copy.drawImage(canvas, 0, 0);
+    const { data } = copy.getImageData(left, top, right - left, bottom - top);
+    let green = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] < 60 && data[i + 1] > 200 && data[i + 2] < 60) ++green;
+    return green;
+  }, countersRect);
+  assert.ok(counterPixels > 100, `${counterPixels} pixels of the counters' green`);
   await page.close();
 });

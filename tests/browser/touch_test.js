@@ -5,20 +5,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { screens, serve, pageDir, launchChromium, openOn, gameState } = require('./chromium_page.js');
+const { screens, useBrowser, gameState, sleep } = require('./browser_setup.js');
 
-let server, browser, baseUrl;
-
-test.before(async () => {
-  server = await serve(pageDir);
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchChromium();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const setup = useBrowser(test, { scratch: 'vellomar-touch-' });
 
 // Rectangles of the canvas, the stage and each on-screen control, and how the page scrolls.
 function layout(page) {
@@ -42,7 +31,7 @@ function layout(page) {
 const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
 test('on phones and tablets the square fits the screen beside thumb-sized controls that never cover it', async () => {
-  const page = await openOn(browser, baseUrl, screens.phone);
+  const page = await setup.open('', { screen: screens.phone });
   for (const name of ['phone', 'phoneLandscape', 'tablet', 'tabletLandscape']) {
     const screen = screens[name];
     await page.setViewport(screen);
@@ -75,7 +64,7 @@ test('on phones and tablets the square fits the screen beside thumb-sized contro
   await page.setViewport(screens.desktop);
   await page.evaluate(() => { localStorage.clear(); });
   await page.close();
-  const desktop = await layout(await openOn(browser, baseUrl, screens.desktop));
+  const desktop = await layout(await setup.open('', { screen: screens.desktop }));
   assert.ok(!desktop.touch, 'no on-screen controls without a touch screen');
   assert.strictEqual(desktop.canvas.right - desktop.canvas.left, 500);
   assert.strictEqual(desktop.rendering, 'auto');
@@ -106,7 +95,7 @@ async function holdControls(page, names, ms) {
   const touchPoints = names.map((name, id) => ({ ...centres[name], id }));
   const cdp = await page.createCDPSession();
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
-  await new Promise((resolve) => setTimeout(resolve, ms));
+  await sleep(ms);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
@@ -118,21 +107,21 @@ async function holdKey(page, key, ms, { repeatDelay, repeatInterval }) {
   for (let n = 0; ; ++n) {
     const due = start + repeatDelay + n * repeatInterval;
     if (due >= start + ms) break;
-    await new Promise((resolve) => setTimeout(resolve, Math.max(0, due - Date.now())));
+    await sleep(Math.max(0, due - Date.now()));
     await page.keyboard.down(key);  // a repeat of the held key
   }
-  await new Promise((resolve) => setTimeout(resolve, Math.max(0, start + ms - Date.now())));
+  await sleep(Math.max(0, start + ms - Date.now()));
   await page.keyboard.up(key);
 }
 
-const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
+const settle = () => sleep(300);
 
 // A phone's page once what its first moments start is done: the sound, which the first key
 // press starts, and the keeping of the page's files for offline play.
 async function quietPhonePage() {
-  const page = await openOn(browser, baseUrl, screens.phone);
+  const page = await setup.open('', { screen: screens.phone });
   await page.keyboard.press('x');
-  await page.waitForFunction(() => vellomarAudio.ready(), { timeout: 30000 });
+  await page.waitForFunction(() => vellomar.audio.ready(), { timeout: 30000 });
   await page.evaluate(() => navigator.serviceWorker.ready);
   await settle();
   return page;
@@ -141,7 +130,7 @@ async function quietPhonePage() {
 test('holding forward walks as far as holding i, and walking and turning go together', async () => {
   const holdFor = 1200;  // milliseconds
   const page = await quietPhonePage();
-  const figures = await page.evaluate(() => vellomarTouch);
+  const figures = await page.evaluate(() => vellomar.touch);
   // The presses a key held from its first keydown to its keyup makes with these figures.
   const heldFor = (keys, key) => keys.find((k) => k.type === 'keyup' && k.key === key).at - keys.find((k) => k.key === key).at;
   const pressesFor = (keys, key) => 1 + Math.max(0, Math.ceil((heldFor(keys, key) - figures.repeatDelay) / figures.repeatInterval));

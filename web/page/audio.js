@@ -2,9 +2,7 @@
 // (loadCues); browsers let a page start audio only after the player has done something, so the
 // context is made, and the cues loaded, at the first key press or click. A new cue stops the one
 // still sounding; the bird's chirps play over everything.
-'use strict';
-
-const vellomarAudio = (() => {
+export function createAudio() {
   let cueNames = [];
   let context = null;
   const buffers = {};
@@ -65,4 +63,4 @@ const vellomarAudio = (() => {
     ready: () => context !== null && cueNames.length > 0 && cueNames.every((name) => buffers[name]),
     context: () => context,
   };
-})();
+}

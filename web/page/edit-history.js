@@ -1,8 +1,6 @@
 // Undo and redo for the maze editor: each entry is a snapshot of the maze (its array of lines,
 // which edits never change in place), taken before an edit.
-'use strict';
-
-class EditHistory {
+export class EditHistory {
   constructor(limit = 500) {
     this.limit = limit;
     this.undoStack = [];

@@ -4,9 +4,7 @@
 // zooms. Keys: a cell's own character chooses it (letters in either case, Space the void),
 // b, l and r the tools, Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo and redo, + and - zoom,
 // Home shows the whole grid, the arrows move the view.
-'use strict';
-
-const editorInput = (() => {
+export function createEditorInput() {
   let editor = null;
   let tool = 'brush';
   let stroke = null;  // {from, last} while the left button is down
@@ -127,4 +125,4 @@ const editorInput = (() => {
       setTool(tool);
     },
   };
-})();
+}

@@ -1,8 +1,7 @@
-// The maze editor's controls, put into the page's empty editor section as the page loads, so
-// that the page's own markup stays the game's.
-'use strict';
-
-document.getElementById('editor').innerHTML = `
+// The maze editor's controls, put into the page's empty editor section when the editor is
+// made, so that the page's own markup stays the game's.
+export function putEditorMarkup(section) {
+  section.innerHTML = `
 <div class="editor-bar">
   <button id="editor-play" type="button">Play</button>
   <button id="editor-download" type="button">Download maze.txt</button>
@@ -46,3 +45,4 @@ document.getElementById('editor').innerHTML = `
 <p id="editor-verdict"></p>
 <ol id="editor-findings"></ol>
 `;
+}

@@ -2,16 +2,16 @@
 // (so a 500 by 500 grid draws as one scaled image), with the cells' characters, the grid lines,
 // the findings' marks, the shape being drawn and the cursor on top. Zoom and pan move the view;
 // nothing here changes the maze.
-'use strict';
+import { mazeCells as kMazeCells } from './game-constants.js';
 
-const kEditorColours = {
+export const kEditorColours = {
   nothing: [140, 60, 140], void: [0, 0, 0], wall: [38, 110, 38], floor: [205, 195, 170],
   teleporter: [60, 140, 255], door: [170, 90, 40], 'bird perch': [220, 220, 60], orb: [250, 240, 120],
   'empty pedestal': [210, 60, 60], start: [255, 60, 255], freezer: [70, 220, 230],
 };
 const kBeyondFile = [28, 28, 36];  // cells the file does not reach
 
-class EditorView {
+export class EditorView {
   constructor(canvas) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d');

@@ -3,11 +3,22 @@
 // checker (maze-tools.js); Play starts the game on it and Esc comes back; Download, Open and
 // Copy link keep and pass it on; the browser's storage keeps it across a reload
 // (editor-storage.js).
-'use strict';
+import { mostMazeFileBytes, mazeCells as kMazeCells } from './game-constants.js';
+import { putEditorMarkup } from './editor-markup.js';
+import { EditHistory } from './edit-history.js';
+import * as editorStorage from './editor-storage.js';
+import { EditorView, kEditorColours } from './editor-view.js';
+import { createEditorInput } from './editor-input.js';
+import { linkFor } from './maze-link.js';
+import { MazeText } from './maze-text.js';
 
-const mazeEditor = (() => {
+// `games`: play.js's, whose games Play and Back to playing start and the editor stops;
+// `loadMazeTools`: maze-tools.js's loader of the game's maze code.
+export function createEditor(games, loadMazeTools) {
   const kFindingsListed = 300;
   const root = document.getElementById('editor');
+  putEditorMarkup(root);
+  const editorInput = createEditorInput();
   const $ = (id) => document.getElementById(id);
 
   let tools = null;  // maze-tools.js, once loaded
@@ -182,12 +193,12 @@ const mazeEditor = (() => {
   function openFile(file) {
     if (!file) return;
     // No more than a maze file can be is read, whatever the file's size.
-    file.slice(0, kMostMazeFileBytes + 1).arrayBuffer().then((bytes) => openBytes(new Uint8Array(bytes), file.name));
+    file.slice(0, mostMazeFileBytes + 1).arrayBuffer().then((bytes) => openBytes(new Uint8Array(bytes), file.name));
   }
 
   // The maze the game last played: the shipped one, or the player's, as the game's module holds it.
   function playedMazeBytes() {
-    try { return window.vellomarGame.FS.readFile('/maze.txt'); } catch (error) { return null; }
+    try { return games.game().FS.readFile('/maze.txt'); } catch (error) { return null; }
   }
 
   function generate() {
@@ -223,7 +234,7 @@ const mazeEditor = (() => {
   }
 
   async function copyLink() {
-    const link = await mazeLink.linkFor(maze.toBytes());
+    const link = await linkFor(maze.toBytes());
     window.history.replaceState(null, '', link);
     $('editor-link-text').value = link;
     $('editor-link-text').hidden = false;
@@ -241,7 +252,7 @@ const mazeEditor = (() => {
     const bytes = maze.toBytes();
     close(false);
     say('');
-    startGame(bytes, true, null, (status, printed) => {
+    games.forEditor(bytes, (status, printed) => {
       const line = status === 1 ? (printed.length ? printed[printed.length - 1] : 'The game could not start.') : '';
       open();
       say(line);
@@ -251,12 +262,12 @@ const mazeEditor = (() => {
   // ---- Opening and closing the editor ----
   function open(bytes = null) {
     // The game being loaded still gives its maze (the shipped one, if it is): wait for it.
-    const game = window.vellomarReady;
-    stopGame();
+    const game = games.ready();
+    games.stop();
     document.body.classList.add('editing');
     root.hidden = false;
     editorStorage.setOpen(true);
-    return Promise.all([mazeTools.load(), game]).then(([loaded]) => {
+    return Promise.all([loadMazeTools(), game]).then(([loaded]) => {
       if (!tools) start(loaded);
       if (bytes) openBytes(bytes, 'The maze');
       $('editor-canvas').focus();
@@ -268,7 +279,7 @@ const mazeEditor = (() => {
     document.body.classList.remove('editing');
     root.hidden = true;
     editorStorage.setOpen(false);
-    if (restartGame) startGame(lastMaze);
+    if (restartGame) games.again();
   }
 
   // The first opening: the stored maze, else the maze being played.
@@ -318,10 +329,10 @@ const mazeEditor = (() => {
   $('make-maze').addEventListener('click', () => open());
   window.addEventListener('pagehide', () => { if (tools) store(); });
 
-  if (editorStorage.wasOpen() && !mazeLink.inAddress()) open();
-
   return {
     open,
+    // Whether the editor was open when the page was left (the page opens it again).
+    wasOpen: editorStorage.wasOpen,
     bytes: () => maze.toBytes(),
     report: () => report,
     timings,
@@ -329,4 +340,4 @@ const mazeEditor = (() => {
     pointAt: (row, col) => view.pointAt(row, col),
     highlighted: () => view.highlight,
   };
-})();
+}

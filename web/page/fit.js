@@ -5,9 +5,7 @@
 // device pixels; where each game pixel covers two device pixels or more (phones and tablets,
 // whose pixel ratio is 2 or 3), the canvas is scaled up pixel by pixel instead of smoothed, so
 // the hedges' edges stay sharp rather than blurred.
-'use strict';
-
-const vellomarFit = (() => {
+export function createFit() {
   const kGamePixels = 500;
   const stage = document.getElementById('stage');
   const game = document.getElementById('game');
@@ -65,4 +63,4 @@ const vellomarFit = (() => {
   wire(document.getElementById('full-screen'));
 
   return { fit, makeFullScreenButton };
-})();
+}

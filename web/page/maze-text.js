@@ -4,12 +4,9 @@
 //
 // Lines are never changed in place: an edit copies a line the first time it touches it, so a
 // snapshot (the array of lines) stays as it was for undo at the cost of the lines edited.
-'use strict';
+import { mazeCells as kMazeCells, mostMazeFileBytes as kMostMazeFileBytes } from './game-constants.js';
 
-const kMazeCells = 500;  // lines and cells a line, as the game reads at most
-const kMostMazeFileBytes = 1 << 20;  // the game reads no more of a maze file
-
-class MazeText {
+export class MazeText {
   constructor(lines = [], ends = []) {
     this.lines = lines;
     this.ends = ends;

@@ -3,9 +3,11 @@
 // background and kept apart from the old; it takes over only where no file of the old one can
 // be mixed in: at once when this is the page's only window and nothing has been played in it
 // yet (the page then reloads itself into the new version), else once the old pages are closed.
-'use strict';
 
-(() => {
+// `firstStart`: settles once the page's first game has started (play.js's firstStart): keeping
+// the files must not slow the first start down, whether the game is the shipped maze's, a
+// linked maze's (which is read from the address first) or a timed replay's.
+export function keepOffline(firstStart) {
   if (!('serviceWorker' in navigator)) return;
   let played = false;
   window.addEventListener('keydown', () => { played = true; }, { capture: true, once: true });
@@ -21,8 +23,7 @@
     if (registration.waiting && !played) registration.waiting.postMessage('take-over-if-alone');
   }
 
-  // Once the game has started: keeping the files must not slow the first start down.
-  Promise.resolve(window.vellomarReady).finally(() => {
+  firstStart.then(() => {
     navigator.serviceWorker.register('sw.js').then((registration) => {
       registration.addEventListener('updatefound', () => {
         const worker = registration.installing;
@@ -33,4 +34,4 @@
       offerUpdate(registration);
     }, () => { /* no offline play here (a plain http address other than this machine) */ });
   });
-})();
+}

@@ -4,24 +4,32 @@
 // game's canvas, so the game cannot tell them from keys. Holding forward or a turn repeats
 // like a key held on a desktop keyboard, and each finger holds its own button, so walking and
 // turning go together.
-'use strict';
+import { gameKeys } from './game-constants.js';
 
-const vellomarTouch = (() => {
+// `fit`: fit.js's, for the stage's own full-screen control and to fit the square again.
+export function createTouchControls(fit) {
   // Held like a key under the common desktop defaults: the first repeat after half a second,
   // then 30 a second.
   const kRepeatDelay = 500;  // milliseconds
   const kRepeatInterval = 1000 / 30;
   const kChoiceKey = 'vellomar.onScreenControls';
 
+  // The key events a key of the game raises: its character (the game's own code for it), as a
+  // keyboard with a US layout raises it.
+  function keyEvent(code) {
+    if (code === gameKeys.quit) return { key: 'Escape', code: 'Escape', keyCode: code };
+    const letter = String.fromCharCode(code);
+    return { key: letter, code: `Key${letter.toUpperCase()}`, keyCode: letter.toUpperCase().charCodeAt(0) };
+  }
   const controls = [
-    { key: 'j', code: 'KeyJ', keyCode: 74, name: 'Turn left', text: '\u21b6', area: 'turns', repeats: true },
-    { key: 'l', code: 'KeyL', keyCode: 76, name: 'Turn right', text: '\u21b7', area: 'turns', repeats: true },
-    { key: 'i', code: 'KeyI', keyCode: 73, name: 'Step forward', text: '\u2191', area: 'forward', repeats: true },
-    { key: 'm', code: 'KeyM', keyCode: 77, name: 'Map view', text: 'Map', area: 'toggles' },
-    { key: 'f', code: 'KeyF', keyCode: 70, name: 'Fog', text: 'Fog', area: 'toggles' },
-    { key: 't', code: 'KeyT', keyCode: 84, name: 'Textures', text: 'Textures', area: 'toggles' },
-    { key: 'Escape', code: 'Escape', keyCode: 27, name: 'End the game', text: 'End', area: 'toggles' },
-  ];
+    { does: 'turnLeft', name: 'Turn left', text: '\u21b6', area: 'turns', repeats: true },
+    { does: 'turnRight', name: 'Turn right', text: '\u21b7', area: 'turns', repeats: true },
+    { does: 'stepForward', name: 'Step forward', text: '\u2191', area: 'forward', repeats: true },
+    { does: 'toggleMap', name: 'Map view', text: 'Map', area: 'toggles' },
+    { does: 'toggleFog', name: 'Fog', text: 'Fog', area: 'toggles' },
+    { does: 'toggleTextures', name: 'Textures', text: 'Textures', area: 'toggles' },
+    { does: 'quit', name: 'End the game', text: 'End', area: 'toggles' },
+  ].map((control) => ({ ...control, ...keyEvent(gameKeys[control.does]) }));
 
   function sendKey(control, type, repeat) {
     const target = document.getElementById('canvas') || window;
@@ -104,7 +112,7 @@ const vellomarTouch = (() => {
     panel.appendChild(groups[area]);
   }
   for (const control of controls) groups[control.area].appendChild(makeButton(control));
-  const stageFullScreen = vellomarFit.makeFullScreenButton();
+  const stageFullScreen = fit.makeFullScreenButton();
   stageFullScreen.className = 'touch-toggles';
   groups.toggles.appendChild(stageFullScreen);
   panel.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -123,7 +131,7 @@ const vellomarTouch = (() => {
     document.body.classList.toggle('touch', on);
     toggle.setAttribute('aria-pressed', String(on));
     if (!on) releaseAll();
-    vellomarFit.fit();
+    fit.fit();
   }
   toggle.addEventListener('click', () => {
     const on = !document.body.classList.contains('touch');
@@ -136,4 +144,4 @@ const vellomarTouch = (() => {
   show(wanted());
 
   return { repeatDelay: kRepeatDelay, repeatInterval: kRepeatInterval };
-})();
+}

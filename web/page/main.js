@@ -1,0 +1,61 @@
+// The page's entry: makes each part of the page and hands it the parts it needs, then starts
+// what the address asks for. Every feature of the page is reached from here:
+//   audio.js        the game's sound cues through Web Audio
+//   play.js         starting and ending games (vellomar.js, the game), Watch, Time it, the end screen
+//   fit.js          the game's square as large as fits, and full screen
+//   touch.js        the on-screen controls
+//   editor.js       Make a maze: the maze editor (its parts: editor-*.js, edit-history.js,
+//                   maze-text.js, and maze-tools.js, which loads mazetools.js when it opens)
+//   linked-maze.js  a maze link in the address (maze-link.js reads and writes links)
+//   offline.js      the service worker (sw.js), once the first game has started
+// game-constants.js, which the build writes from the game's headers, gives every part what it
+// must know of the game.
+import { createAudio } from './audio.js';
+import { createPlay } from './play.js';
+import { createFit } from './fit.js';
+import { createTouchControls } from './touch.js';
+import { createEditor } from './editor.js';
+import { loadMazeTools } from './maze-tools.js';
+import { linkInAddress } from './maze-link.js';
+import { createLinkedMaze } from './linked-maze.js';
+import { keepOffline } from './offline.js';
+
+const audio = createAudio();
+const play = createPlay(audio);
+const fit = createFit();
+const touch = createTouchControls(fit);
+const editor = createEditor(play, loadMazeTools);
+const linked = createLinkedMaze(play, editor);
+keepOffline(play.firstStart);
+
+// The first game: a maze link's maze, the timed replay of shipped.rec (?time), or the shipped
+// maze; the editor, when it was open as the page was left, opens over it and takes its maze.
+if (linkInAddress()) {
+  linked.playLinkedMaze();
+} else {
+  if (new URLSearchParams(location.search).has('time')) play.timeIt();
+  else play.playMaze(null);
+  if (editor.wasOpen()) editor.open();
+}
+
+// The page's one object for its tests (and the benchmarks), the only name it puts on window:
+//   game       the module of the game started last (its calls work once game.started is set)
+//   ready      that game's start, a promise of its module
+//   timing     the lines of the last Time it, or null
+//   replayEnded  {status, printed} once a watched or timed recording has ended, else null
+//   recording()  the bytes of the last game's recording, or null
+//   audio      audio.js's (ready(), log, context())
+//   touch      touch.js's repeat figures (repeatDelay, repeatInterval)
+//   editor     editor.js's (open, bytes, report, timings, checkPending, pointAt, highlighted)
+//   mazeTools  maze-tools.js's loader: a promise of the editor's tools
+window.vellomar = Object.freeze({
+  get game() { return play.game(); },
+  get ready() { return play.ready(); },
+  get timing() { return play.timing(); },
+  get replayEnded() { return play.replayEnded(); },
+  recording: play.recording,
+  audio,
+  touch,
+  editor,
+  mazeTools: loadMazeTools,
+});
