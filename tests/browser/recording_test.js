@@ -17,9 +17,10 @@ const recordings = path.join(root, 'data/recordings');
 const shipped = path.join(recordings, 'shipped.rec');
 // How far the page's multiples of the fill limit may be from the native ones, either way. The page
 // draws through WebGL on SwiftShader, the native game through Mesa's llvmpipe; on the shared
-// two-core machine one run of the page came within 1.16 of the native run beside it, while two
-// native runs alone, one of them beside a build, differed by 1.9 (median 1.32 and 2.51 x).
-const kMultipleFactor = 3;
+// two-core machine the page came within 1.16 of the native run beside it in one run and within
+// 2.5 to 2.7 in another, while two native runs alone, one of them beside a build, differed by 1.9
+// (median 1.32 and 2.51 x). Twice that scatter: a page that measured nothing gave 0.00 x.
+const kMultipleFactor = 4;
 const setup = useBrowser(test, { scratch: 'vellomar-recording-' });
 
 // Gives the page a recording through its Watch picker, and waits until the replay has started.
