@@ -80,6 +80,8 @@ struct Walk {
 // Headings count turns of 2.5 degrees, left positive. With pi taken as 3.14 one step at 45
 // degrees (18) is (-0.70738827, -0.70682518), at -90 degrees (-36) (-0.00079627, +0.99999968)
 // and at 180 degrees (72) (+0.9999987, -0.0015927).
+// Each maze one row a line, as it is drawn.
+// clang-format off
 const Walk kWalks[] = {
     {"straight at a wall stops half a unit short and dings at each further press", 0, 0,
      {"###",
@@ -187,6 +189,7 @@ const Walk kWalks[] = {
       "###"},
      {{0, 3}}, 14.5f, 7.5f, {}},
 };
+// clang-format on
 
 void PrintTo(const Walk& w, std::ostream* out) { *out << w.name; }
 
