@@ -1,17 +1,17 @@
 // vellomar_bench: how fast the game draws, ticks and starts, for the shipped maze, generated
 // labyrinths of 25, 100, 250 and 500 cells square, and 500 by 500 mazes of scattered walls and
-// of one open hall, and 500 by 500 open fields full of orbs, freezers or teleporters. Run it in a directory holding the game's data
-// (scripts/bench does). After the usual table it prints every figure beside its reference from
-// the same run, and whether the performance goals hold.
+// of one open hall, and 500 by 500 open fields full of orbs, freezers or teleporters. Run it in a directory holding the
+// game's data (scripts/bench does). After the usual table it prints every figure beside its reference from the same
+// run, and whether the performance goals hold.
 //   vellomar_bench [--loop-seconds=N] [benchmark flags, e.g. --benchmark_filter=Frame/500]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
-#include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,10 +84,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const Run* base = find(defaultName);
       std::string vsDefault = base && maze != "default" ? formatRatio(time(run) / time(*base)) : "";
       if (kind == "Frame" && empty) {
-        std::snprintf(line, sizeof line,
-                      "  %-32s %7.3f ms  %6.2fx empty frame; views: worst %5.2fx, median %5.2fx  %s\n", name.c_str(),
-                      time(run), time(run) / time(*empty), counter(run, "worst_ms") / time(*empty),
-                      counter(run, "median_ms") / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+        std::snprintf(
+            line, sizeof line, "  %-32s %7.3f ms  %6.2fx empty frame; views: worst %5.2fx, median %5.2fx  %s\n",
+            name.c_str(), time(run), time(run) / time(*empty), counter(run, "worst_ms") / time(*empty),
+            counter(run, "median_ms") / time(*empty), vsDefault.empty() ? "" : (vsDefault + " default").c_str());
         out << line;
         if (fill)
           std::snprintf(line, sizeof line,
@@ -106,7 +106,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       } else if (kind == "WholeFrame") {
         const Run* culled = find("Frame/" + maze + "/" + rest);
         std::snprintf(line, sizeof line, "  %-32s %7.3f ms  %6.1fx the culled frame  %s\n", name.c_str(), time(run),
-                      culled ? time(run) / time(*culled) : 0.0, vsDefault.empty() ? "" : (vsDefault + " default").c_str());
+                      culled ? time(run) / time(*culled) : 0.0,
+                      vsDefault.empty() ? "" : (vsDefault + " default").c_str());
       } else if (kind == "Loop") {
         const double ticks = counter(run, "ticks_per_s"), ref = counter(run, "ref_ticks_per_s");
         std::string ofDefault;
@@ -120,8 +121,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                       refFramed > 0 ? 100 * framed / refFramed : 0.0, refFramed, ofDefault.c_str());
         if (const double direct = counter(run, "direct_ticks_per_s"); direct > 0) {
           out << line;
-          std::snprintf(line, sizeof line, "  %-32s %6.1f ticks/s %5.1f%% of empty-frame loop; %6.1f fps  (frames drawn directly)\n",
-                        "", direct, 100 * direct / ref, counter(run, "direct_fps"));
+          std::snprintf(line, sizeof line,
+                        "  %-32s %6.1f ticks/s %5.1f%% of empty-frame loop; %6.1f fps  (frames drawn directly)\n", "",
+                        direct, 100 * direct / ref, counter(run, "direct_fps"));
         }
       } else {
         const char* unit = run.time_unit == benchmark::kNanosecond ? "ns" : "ms";
@@ -182,8 +184,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         loopMisses += (ticks < 0.98) + (shown < 0.9);
       } else if (kind == "Recording") {
         const double share = counter(run, "recorded_tick_ratio");
-        goal(("recorded ticks/s >= 98% of the game's, " + maze + " " + rest).c_str(), &run, &run, share,
-             share >= 0.98);
+        goal(("recorded ticks/s >= 98% of the game's, " + maze + " " + rest).c_str(), &run, &run, share, share >= 0.98);
       }
     }
     char line[160];
@@ -244,9 +245,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
-  const std::vector<std::string> mazes{"default",  "25",       "100",          "250",
-                                       "500",      "walls-500", "hall-500",    "orbs-500",
-                                       "freezers-500", "teleporters-500"};
+  const std::vector<std::string> mazes{"default",   "25",       "100",      "250",          "500",
+                                       "walls-500", "hall-500", "orbs-500", "freezers-500", "teleporters-500"};
   registerFrameBenchmarks(mazes);
   registerProcessBenchmarks(mazes, loopSeconds);
   SummaryReporter reporter;

@@ -1,4 +1,3 @@
-#include "game/window.h"
 #include "bench_world.h"
 
 #include <GL/freeglut.h>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 
 #include "game/main.h"
+#include "game/window.h"
 #include "media/sound.h"
 
 // The benchmarks measure the full game.

@@ -7,8 +7,8 @@
 
 #include "bench_world.h"
 #include "benchmarks.h"
-#include "game/main.h"
 #include "game/frame_state.h"
+#include "game/main.h"
 
 namespace {
 struct FrameSettings {
@@ -44,7 +44,8 @@ void timeViews(benchmark::State& state, const std::vector<Viewpoint>& points) {
     const auto start = std::chrono::steady_clock::now();
     display();
     glFinish();
-    fastest[k] = std::min(fastest[k], std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    fastest[k] = std::min(fastest[k],
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   fastest.erase(std::remove(fastest.begin(), fastest.end(), 1e300), fastest.end());
   if (fastest.empty()) return;
@@ -144,15 +145,17 @@ void tick(benchmark::State& state, const std::string& name) {
 }  // namespace
 
 benchmark::internal::Benchmark* fastestOf(benchmark::internal::Benchmark* b, int repetitions) {
-  return b->Repetitions(repetitions)->ReportAggregatesOnly(true)->ComputeStatistics(
-      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  return b->Repetitions(repetitions)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
   // Every view and fog and texture setting on the mazes the frame goals are set for; the usual
   // ones elsewhere.
-  std::vector<FrameSettings> everyView, usualViews{
-      {false, false, false}, {false, true, false}, {false, false, true}, {false, true, true}, {true, true, true}};
+  std::vector<FrameSettings> everyView,
+      usualViews{
+          {false, false, false}, {false, true, false}, {false, false, true}, {false, true, true}, {true, true, true}};
   for (bool map : {false, true})
     for (bool fog : {false, true})
       for (bool textures : {false, true}) everyView.push_back({map, fog, textures});
@@ -166,8 +169,8 @@ void registerFrameBenchmarks(const std::vector<std::string>& mazes) {
   // Four rounds of the viewpoints.
   for (const std::string& maze : mazes)
     for (FrameSettings settings : isGoalMaze(maze) ? everyView : usualViews)
-      fastestOf(benchmark::RegisterBenchmark(("Frame/" + maze + "/" + settingsName(settings)).c_str(), laterFrame,
-                                             maze, settings)
+      fastestOf(benchmark::RegisterBenchmark(("Frame/" + maze + "/" + settingsName(settings)).c_str(), laterFrame, maze,
+                                             settings)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(128),
                 3);

@@ -6,12 +6,11 @@
 //   vellomar_probe loop SECONDS game|empty|recorded|direct fp|map FOG TEXTURES
 //       runs the game loop for SECONDS after the first frame and prints ticks and frames per
 //       second, the ticks per second that a frame followed before the next tick (the frame
-//       pacing skipped none after them), and the peak resident memory. "empty" replaces every frame after the first with
-//       a clear and a swap: the reference loop. FOG and TEXTURES are 0 or 1; "map" is the
-//       overhead view. The toggles are set before the loop starts, as the keys would set them.
-//       "recorded" is the game as vellomar-demo records it, into probe.rec in the maze directory;
-//       "direct" is the game with no frame recorded into display lists, so that no tick runs
-//       while a frame is sent.
+//       pacing skipped none after them), and the peak resident memory. "empty" replaces every frame after the first
+//       with a clear and a swap: the reference loop. FOG and TEXTURES are 0 or 1; "map" is the overhead view. The
+//       toggles are set before the loop starts, as the keys would set them. "recorded" is the game as vellomar-demo
+//       records it, into probe.rec in the maze directory; "direct" is the game with no frame recorded into display
+//       lists, so that no tick runs while a frame is sent.
 #include <GL/freeglut.h>
 #include <unistd.h>
 
@@ -78,7 +77,8 @@ void referenceFrame() {
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: vellomar_probe first-frame | loop SECONDS game|empty|recorded|direct fp|map FOG TEXTURES\n");
+  std::fprintf(stderr,
+               "usage: vellomar_probe first-frame | loop SECONDS game|empty|recorded|direct fp|map FOG TEXTURES\n");
   std::exit(2);
 }
 }  // namespace

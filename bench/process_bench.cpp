@@ -15,7 +15,8 @@
 
 namespace {
 long long monotonicNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Runs vellomar_probe in `directory` and returns the "key value" lines it printed.
@@ -69,7 +70,11 @@ struct LoopSettings {
 
 // The probe's arguments for a loop of `seconds` with `frames` (game, empty or recorded).
 std::vector<std::string> loopArgs(double seconds, const char* frames, LoopSettings settings) {
-  return {"loop", std::to_string(seconds), frames, settings.map ? "map" : "fp", settings.fog ? "1" : "0",
+  return {"loop",
+          std::to_string(seconds),
+          frames,
+          settings.map ? "map" : "fp",
+          settings.fog ? "1" : "0",
           settings.textures ? "1" : "0"};
 }
 

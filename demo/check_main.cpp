@@ -38,9 +38,10 @@ int main(int argc, char** argv) {
     argc = 2;
   }
   if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    std::printf("Usage: %s [--states FIRST-LAST] FILE\n"
-                "It reads the game's model files from the working directory.\n",
-                name);
+    std::printf(
+        "Usage: %s [--states FIRST-LAST] FILE\n"
+        "It reads the game's model files from the working directory.\n",
+        name);
     return argc == 2 ? 0 : 2;
   }
   if (const char* missing = missingModelFile(programIsReduced)) {

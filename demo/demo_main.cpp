@@ -42,14 +42,16 @@ const char* const kName = programIsReduced ? "vellomar-reduced-demo" : "vellomar
 
 // Where a watched recording stands, in the window's title.
 void showPositionInTitle(long long tick, bool paused) {
-  const std::string title = "Vellomar: tick " + std::to_string(tick) + ", " + gameTimeOf(tick) + (paused ? ", paused" : "");
+  const std::string title =
+      "Vellomar: tick " + std::to_string(tick) + ", " + gameTimeOf(tick) + (paused ? ", paused" : "");
   glutSetWindowTitle(title.c_str());
 }
 
 void printUsage() {
-  std::printf("Usage: %s record|play|time|check FILE [GLUT-option...]\n"
-              "It reads the game's data files (maze.txt, the model and texture files) from the working directory.\n",
-              kName);
+  std::printf(
+      "Usage: %s record|play|time|check FILE [GLUT-option...]\n"
+      "It reads the game's data files (maze.txt, the model and texture files) from the working directory.\n",
+      kName);
 }
 
 }  // namespace

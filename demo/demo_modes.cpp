@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,7 +126,6 @@ namespace {
 
 // ---- play and time ----
 
-
 // Opens FILE and reads its header; a file that cannot be replayed here ends the program.
 const RecordingHeader& openRecording() {
   if (!session.source.open(session.fileName, programIsReduced)) refuse(session.source.error());
@@ -202,7 +201,6 @@ void playTick(int) {
   armTick(playTick);
 }
 
-
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0.0;
   const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
@@ -255,7 +253,8 @@ void finishTiming() {
                 "frames %zu in %.2f s: %.0f frames a second\n"
                 "median frame %.3f ms = %.2f x the fill limit; 90th percentile %.3f ms = %.2f x\n"
                 "fill limit %.3f ms: one window-filling lit, textured, fogged pass in this window\n",
-                session.frameMs.size(), seconds, seconds > 0 ? static_cast<double>(session.frameMs.size()) / seconds : 0.0, median,
+                session.frameMs.size(), seconds,
+                seconds > 0 ? static_cast<double>(session.frameMs.size()) / seconds : 0.0, median,
                 fill > 0 ? median / fill : 0.0, slow, fill > 0 ? slow / fill : 0.0, fill);
   finishReplay(report);
 }

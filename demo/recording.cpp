@@ -70,7 +70,8 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash) {
 }
 
 namespace {
-constexpr const char* kModelFiles[] = {wallfile, doorfile, spacefile, startfile, telefile, orbfile, pedfile, flutterfile};
+constexpr const char* kModelFiles[] = {wallfile, doorfile, spacefile, startfile,
+                                       telefile, orbfile,  pedfile,   flutterfile};
 }  // namespace
 
 std::uint64_t modelFilesDigest() {

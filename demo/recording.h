@@ -43,8 +43,8 @@ struct RecordingEvent {
   enum class Kind { Key, Digest, End };
   Kind kind = Kind::End;
   long long tick = 0;
-  unsigned char key = 0;       // Key
-  std::uint64_t digest = 0;    // Digest
+  unsigned char key = 0;     // Key
+  std::uint64_t digest = 0;  // Digest
 };
 
 // 64-bit FNV-1a: the digest of the state line and of the data files.

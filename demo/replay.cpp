@@ -78,9 +78,7 @@ void Replay::catchUp() {
           ++digestsMatched_;
         }
         break;
-      case RecordingEvent::Kind::End:
-        done_ = true;
-        break;
+      case RecordingEvent::Kind::End: done_ = true; break;
     }
   }
 }

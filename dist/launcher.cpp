@@ -48,8 +48,8 @@ constexpr const char* kProgram = VELLOMAR_LAUNCHER_PROGRAM;
 // The signals a terminal, a session manager or `kill` sends to end a program.
 constexpr int kPassedOn[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
-sigset_t entryMask;   // what the launcher was started with; the game gets it back
-sigset_t waitedFor;   // the passed-on signals not ignored at entry, and SIGCHLD
+sigset_t entryMask;  // what the launcher was started with; the game gets it back
+sigset_t waitedFor;  // the passed-on signals not ignored at entry, and SIGCHLD
 fs::path privateFolder;
 bool dialog = false;
 int lastPassedOn = 0;  // the last signal passed on to a program the launcher started
@@ -230,7 +230,8 @@ std::string readMessages(const fs::path& file) {
 int main(int argc, char** argv) {
   takeSignals();
 
-  const std::string usage = std::string("Usage: ") + kProgram + " [--shipped] [--dialog] " + VELLOMAR_LAUNCHER_ARGUMENTS;
+  const std::string usage =
+      std::string("Usage: ") + kProgram + " [--shipped] [--dialog] " + VELLOMAR_LAUNCHER_ARGUMENTS;
   bool shippedOnly = false;
   int first = 1;
   for (; first < argc; ++first) {

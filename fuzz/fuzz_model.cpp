@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(allFinite(m.vertices) && allFinite(m.normals));
   for (float channel : m.color) check(std::isfinite(channel));
-  if (format == NormalFormat::WholeNumber || format == NormalFormat::TruncatedDecimal)
-    check(allWhole(m.normals));
+  if (format == NormalFormat::WholeNumber || format == NormalFormat::TruncatedDecimal) check(allWhole(m.normals));
   check(std::isfinite(m.horizontalRadius) && m.horizontalRadius >= 0.0f && std::isfinite(m.top));
   return 0;
 }

@@ -29,8 +29,8 @@ void glPixelStorei(GLenum name, GLint value) {
   ++glCalls;
   if (name == GL_UNPACK_ALIGNMENT) unpackAlignment = value;
 }
-void glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum format,
-                  GLenum type, const void* pixels) {
+void glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum format, GLenum type,
+                  const void* pixels) {
   ++glCalls;
   check(format == GL_RGB && type == GL_UNSIGNED_BYTE && width > 0 && height > 0);
   // Each row starts on a multiple of the unpack alignment.
@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int loaded = loadRawTextureBytes(std::string_view(file, fileSize), width, height, 1);
   std::free(file);
 
-  const bool fits = width > 0 && height > 0 &&
-                    static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3 <= fileSize;
+  const bool fits =
+      width > 0 && height > 0 && static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3 <= fileSize;
   check(loaded == (fits ? 1 : 0));
   // A refused file leaves the GL state as it was.
   check(loaded == 1 || glCalls == 0);

@@ -13,8 +13,8 @@ enum class CellKind : unsigned char {
   Wall,     // '#': a wall block, which stops the player
   Floor,
   Teleporter,
-  Door,     // a door wall also blocks the player where doorGetsWall says so
-  Bird,     // a bird's perch: a bird sits there only on the perch cells of flight_paths.h
+  Door,  // a door wall also blocks the player where doorGetsWall says so
+  Bird,  // a bird's perch: a bird sits there only on the perch cells of flight_paths.h
   OrbOnPedestal,
   EmptyPedestal,
   Start,
@@ -48,12 +48,12 @@ enum class Sends : unsigned char {
 
 struct CellMeaning {
   CellKind kind = CellKind::Nothing;
-  bool playerEnters = true;    // false: a step into it is taken back (void) or stopped (wall)
+  bool playerEnters = true;      // false: a step into it is taken back (void) or stopped (wall)
   bool refusedFromEdge = false;  // a step into it from row or column 0 is taken back
-  bool ottosEnter = true;      // false: ottos bounce off it (or, in the workstation build, there are none)
+  bool ottosEnter = true;        // false: ottos bounce off it (or, in the workstation build, there are none)
   Sends sends = Sends::Nowhere;
-  bool receives = false;       // a sending teleporter's exit
-  bool landing = false;        // random placements (ottos, the workstation build's teleports) land here
+  bool receives = false;  // a sending teleporter's exit
+  bool landing = false;   // random placements (ottos, the workstation build's teleports) land here
   bool perch = false;
 
   bool meansSomething() const { return kind != CellKind::Nothing; }

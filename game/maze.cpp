@@ -1,8 +1,9 @@
+#include "game/maze.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/maze.h"
 #include "game/world.h"
 #include "models/common.h"
 

@@ -54,8 +54,8 @@ struct MazeParseResult {
 MazeParseResult parseMazeText(std::string_view text, char (*grid)[kMazeSize], bool reduced, bool blankFill);
 
 struct MazeFileLoad {
-  bool opened = false;    // false: missing, unreadable or not a file; nothing else is set
-  std::string text;       // the bytes read (at most the cap)
+  bool opened = false;  // false: missing, unreadable or not a file; nothing else is set
+  std::string text;     // the bytes read (at most the cap)
   MazeParseResult parsed;
 };
 

@@ -5,20 +5,14 @@
 #include "game/cell_meanings.h"
 #include "game/maze_file.h"
 
-inline bool insideMaze(int row, int col) {
-  return row >= 0 && row < kMazeSize && col >= 0 && col < kMazeSize;
-}
+inline bool insideMaze(int row, int col) { return row >= 0 && row < kMazeSize && col >= 0 && col < kMazeSize; }
 
 // The character of a cell of `grid`; any cell outside it reads as the void ' '.
-inline char cellIn(const MazeGrid& grid, int row, int col) {
-  return insideMaze(row, col) ? grid[row][col] : ' ';
-}
+inline char cellIn(const MazeGrid& grid, int row, int col) { return insideMaze(row, col) ? grid[row][col] : ' '; }
 
 // A teleporter that sends to the next digit leads to that digit's first cell; '9' leads to '0'.
 constexpr char exitDigitOf(char sending) { return sending == '9' ? '0' : static_cast<char>(sending + 1); }
-constexpr char senderDigitOf(char receiving) {
-  return receiving == '0' ? '9' : static_cast<char>(receiving - 1);
-}
+constexpr char senderDigitOf(char receiving) { return receiving == '0' ? '9' : static_cast<char>(receiving - 1); }
 
 // Cells that refuse steps from the edge (CellMeaning::refusedFromEdge) take back a step that
 // started in row or column 0 (for an orb, after the orb is taken).
@@ -50,6 +44,5 @@ constexpr bool inRandomPlacementRange(int row, int col) {
 // that offers nothing else is refused. (A cell of row or column 99 alone is found within 43
 // million draws of a pair from any seed.)
 constexpr bool randomPlacementCanLandOn(int row, int col) {
-  return inRandomPlacementRange(row, col) &&
-         !(row == kRandomPlacementRange - 1 && col == kRandomPlacementRange - 1);
+  return inRandomPlacementRange(row, col) && !(row == kRandomPlacementRange - 1 && col == kRandomPlacementRange - 1);
 }

@@ -1,7 +1,8 @@
 // How the ottos wander: placed on random floor cells, turned away from walls, carried by
 // teleporters. And the birds' flight step.
-#include "game/maze.h"
 #include "game/ottos.h"
+
+#include "game/maze.h"
 #include "game/random.h"
 #include "game/world.h"
 

@@ -1,8 +1,9 @@
 // What a forward step leads to, and what happens when an otto meets the player.
+#include "game/rules.h"
+
 #include "game/maze.h"
 #include "game/ottos.h"
 #include "game/random.h"
-#include "game/rules.h"
 #include "game/scene.h"
 #include "game/world.h"
 #include "media/sound.h"
@@ -39,9 +40,7 @@ void collideWithAllWalls() {
   const int n = wallsAround(fx, fy, candidates);
   for (int k = 0; k < n; ++k) {
     const wall& w = wallVector[candidates[k]];
-    if (!(w.getLeftEdge() <= fx && fx <= w.getRightEdge() && w.getBottomEdge() <= fy &&
-          fy <= w.getTopEdge()))
-      continue;
+    if (!(w.getLeftEdge() <= fx && fx <= w.getRightEdge() && w.getBottomEdge() <= fy && fy <= w.getTopEdge())) continue;
     if (!reducedRules) playCue("ding.au");
     const bool yFree = meaningOf(cellAt(ci, nj)).kind != CellKind::Wall;
     const bool xFree = meaningOf(cellAt(ni, cj)).kind != CellKind::Wall;
@@ -104,8 +103,7 @@ void collideWithFreezer(int x, int y) {
 
 void collideWithOtto(int i) {
   otto& o = ottos[i];
-  if (cellOf(o.getEdgeX()) != cellOf(camera.getEyesX()) || cellOf(o.getEdgeY()) != cellOf(camera.getEyesY()))
-    return;
+  if (cellOf(o.getEdgeX()) != cellOf(camera.getEyesX()) || cellOf(o.getEdgeY()) != cellOf(camera.getEyesY())) return;
   playCue("beep_drop_of_water.au");
   if (o.isFrozen() == 0) {
     respawnOtto(i);

@@ -1,5 +1,7 @@
 // The frame: the first one builds the element lists while it draws; later ones find each
 // cell's element through an index by cell and draw only what the view can show.
+#include "game/scene.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -9,10 +11,9 @@
 #include "game/frame_state.h"
 #include "game/maze.h"
 #include "game/ottos.h"
-#include "game/scene.h"
+#include "game/pacing.h"
 #include "game/startup.h"
 #include "game/world.h"
-#include "game/pacing.h"
 
 namespace {
 // The entry of each list that lies in a cell, or -1; made while the lists are built.
@@ -132,15 +133,13 @@ void cellPass(FrameState& frame) {
 
 bool visited(const FrameView& view, int row, int col) {
   const CellRange r = view.range();
-  return row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol &&
-         view.shows(row, col);
+  return row >= r.firstRow && row <= r.lastRow && col >= r.firstCol && col <= r.lastCol && view.shows(row, col);
 }
 
 // Elements that turn a little at every draw turn as well in frames that leave them out.
 void spinUnseen(const FrameView& view) {
   for (teleporter& t : teleporterVector)
-    if (!visited(view, t.getPositionX(), t.getPositionY()))
-      t.placeTeleporter(t.getPositionX(), t.getPositionY());
+    if (!visited(view, t.getPositionX(), t.getPositionY())) t.placeTeleporter(t.getPositionX(), t.getPositionY());
   for (orb& o : orbVector)
     if (o.getOrbTaken() == 0 && !visited(view, o.getPositionX(), o.getPositionY()))
       o.placeOrb(o.getPositionX(), o.getPositionY());
@@ -303,8 +302,7 @@ void drawFlutter(int row, int col) {
       if (perchCells[i][0] != row || perchCells[i][1] != col) continue;
       drawsNew(flutters[i], row, col) ? flutters[i].drawFlutter(row, col, i) : flutters[i].placeFlutter(row, col, i);
       flutters[i].setPerched();
-    } else if (flutters[i].isPerched() && flutters[i].getPositionX() == row &&
-               flutters[i].getPositionY() == col) {
+    } else if (flutters[i].isPerched() && flutters[i].getPositionX() == row && flutters[i].getPositionY() == col) {
       flutters[i].drawFlutter(row, col, i);
     }
   }
@@ -326,7 +324,10 @@ void drawFloor(int row, int col) {
 void chooseWhatToDraw(char c, int row, int col) {
   switch (meaningOf(c).kind) {
     case CellKind::Floor: drawFloor(row, col); break;
-    case CellKind::Teleporter: drawFloor(row, col); drawTeleporter(row, col, c); break;
+    case CellKind::Teleporter:
+      drawFloor(row, col);
+      drawTeleporter(row, col, c);
+      break;
     case CellKind::Door:
       drawFloor(row, col);
       if (texturesOn && !reducedRules) {
@@ -338,12 +339,30 @@ void chooseWhatToDraw(char c, int row, int col) {
         drawDoor(row, col);
       }
       break;
-    case CellKind::Bird: drawFloor(row, col); drawFlutter(row, col); break;
-    case CellKind::OrbOnPedestal: drawFloor(row, col); drawOrb(row, col); drawPedestal(c, row, col); break;
-    case CellKind::EmptyPedestal: drawFloor(row, col); drawPedestal(c, row, col); break;
-    case CellKind::Start: drawFloor(row, col); startHere(row, col); break;
-    case CellKind::Freezer: drawFloor(row, col); drawFreezer(row, col); break;
-    case CellKind::Nothing: case CellKind::Void: case CellKind::Wall: break;  // walls have their own pass
+    case CellKind::Bird:
+      drawFloor(row, col);
+      drawFlutter(row, col);
+      break;
+    case CellKind::OrbOnPedestal:
+      drawFloor(row, col);
+      drawOrb(row, col);
+      drawPedestal(c, row, col);
+      break;
+    case CellKind::EmptyPedestal:
+      drawFloor(row, col);
+      drawPedestal(c, row, col);
+      break;
+    case CellKind::Start:
+      drawFloor(row, col);
+      startHere(row, col);
+      break;
+    case CellKind::Freezer:
+      drawFloor(row, col);
+      drawFreezer(row, col);
+      break;
+    case CellKind::Nothing:
+    case CellKind::Void:
+    case CellKind::Wall: break;  // walls have their own pass
   }
 }
 

@@ -1,19 +1,20 @@
 // Bringing the game up: window, maze, the GL state that holds for the whole run, textures,
 // callbacks, then the GLUT main loop.
+#include "game/startup.h"
+
 #include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-#include "game/window.h"
 #include "game/maze.h"
+#include "game/pacing.h"
 #include "game/random.h"
 #include "game/scene.h"
-#include "game/startup.h"
 #include "game/tick.h"
+#include "game/window.h"
 #include "game/world.h"
-#include "game/pacing.h"
 #include "media/sound.h"
 #include "media/texture.h"
 
@@ -98,8 +99,8 @@ void startGame(int argc, char** argv, const GameStart& how) {
   // Every file the rules and the birds cue, decoded in the background from now on, so that
   // each first cue sounds.
   if (!reducedRules)
-    openSound({"ding.au", "bubble.au", "beep_arcade.au", "beep_drop_of_water.au", "cymbal.au", "Door-1.au",
-               kChirpFile});
+    openSound(
+        {"ding.au", "bubble.au", "beep_arcade.au", "beep_drop_of_water.au", "cymbal.au", "Door-1.au", kChirpFile});
   glutDisplayFunc(display);
   // Frames are drawn continuously, but paced so that they never hold back a due tick.
   glutIdleFunc(how.idle ? how.idle : idleFrame);

@@ -1,4 +1,6 @@
 // The update tick and the keyboard. Keys only raise requests; the next tick carries them out.
+#include "game/tick.h"
+
 #include <GL/freeglut.h>
 
 #include <cstdlib>
@@ -6,10 +8,9 @@
 #include "game/keys.h"
 #include "game/maze.h"
 #include "game/ottos.h"
-#include "game/rules.h"
-#include "game/tick.h"
-#include "game/world.h"
 #include "game/pacing.h"
+#include "game/rules.h"
+#include "game/world.h"
 
 void keyboard(unsigned char key, int, int) {
   switch (keyAction(key, reducedRules)) {

@@ -32,10 +32,10 @@ struct Polynomials {
   double c0, c1, c2, c3, c4, s1, s2, s3;
 };
 constexpr Polynomials kPolynomials[2] = {
-    {0x1p0, -0x1.ffffffd0c621cp-2, 0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10,
-     0x1.99343027bf8c3p-16, -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
-    {-0x1p0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10,
-     -0x1.99343027bf8c3p-16, -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13}};
+    {0x1p0, -0x1.ffffffd0c621cp-2, 0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10, 0x1.99343027bf8c3p-16,
+     -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
+    {-0x1p0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16,
+     -0x1.555545995a603p-3, 0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13}};
 
 constexpr double kHalfPi = 0x1.921fb54442d18p0;
 
@@ -58,8 +58,7 @@ float evaluate(double x, double x2, const Polynomials& p, int quadrant) {
 }
 
 // 2/pi in binary: its first 192 bits after the point.
-constexpr std::uint32_t kTwoOverPi[6] = {0xa2f9836e, 0x4e441529, 0xfc2757d1,
-                                         0xf534ddc0, 0xdb629599, 0x3c439041};
+constexpr std::uint32_t kTwoOverPi[6] = {0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041};
 
 // The 32 bits of 2/pi that end at bit `end` after the point: floor(2/pi * 2^end) mod 2^32.
 std::uint32_t twoOverPiBitsTo(int end) {
@@ -98,7 +97,8 @@ SineCosine sineCosine(float radians) {
     const double x2 = x * x;
     return {evaluate(x, x2, kPolynomials[0], 0), evaluate(x, x2, kPolynomials[0], 1)};
   }
-  if (magnitude >= magnitudeClass(std::numeric_limits<float>::infinity())) return {radians - radians, radians - radians};
+  if (magnitude >= magnitudeClass(std::numeric_limits<float>::infinity()))
+    return {radians - radians, radians - radians};
   // The quadrant n; which way the sine's sign turns goes by q, which for large negative
   // angles counts the sign in.
   int n = 0, q = 0;

@@ -4,8 +4,8 @@
 #include <GL/glu.h>
 
 #include "game/trig.h"
-#include "render/draw_run.h"
 #include "models/variant.h"
+#include "render/draw_run.h"
 
 float radiansOf(float degrees) {
   constexpr double kRadiansPerDegree = 3.14 / 180;  // pi taken as 3.14, as the game always has
@@ -94,9 +94,7 @@ void viewer::lookAt() const {
   gluLookAt(eyesX, eyesY, eyesZ, lookAtX, lookAtY, lookAtZ, 0.0, 0.0, 1.0);
 }
 
-void viewer::lookFromAbove() const {
-  gluLookAt(eyesX, eyesY, eyesZ + 40.0, eyesX, eyesY, eyesZ, -1.0, 0.0, 0.0);
-}
+void viewer::lookFromAbove() const { gluLookAt(eyesX, eyesY, eyesZ + 40.0, eyesX, eyesY, eyesZ, -1.0, 0.0, 0.0); }
 
 void viewer::drawPointer() const {
   glPushMatrix();

@@ -261,8 +261,8 @@ struct Hanging {
   const char* file;
   double low, high, padding;
 };
-constexpr Hanging kHangings[] = {{doorfile, 7, 7, 0},     {telefile, 3.5, 3.5, 0}, {orbfile, 3.5, 3.5, 0},
-                                 {pedfile, 1, 1, 0},      {spacefile, 0, 0, 0},    {startfile, 0, 0, 0},
+constexpr Hanging kHangings[] = {{doorfile, 7, 7, 0},         {telefile, 3.5, 3.5, 0}, {orbfile, 3.5, 3.5, 0},
+                                 {pedfile, 1, 1, 0},          {spacefile, 0, 0, 0},    {startfile, 0, 0, 0},
                                  {flutterfile, 2.3, 4.2, 0.5}};
 constexpr Hanging kReducedHangings[] = {{doorfile, 7, 7, 0}, {telefile, 0, 0, 0},  {orbfile, 5, 5, 0},
                                         {pedfile, 0, 0, 0},  {spacefile, 0, 0, 0}, {startfile, 0, 0, 0}};

@@ -73,7 +73,7 @@ struct ListRun {
   Mesh mesh;
   bool setsColor = false;
   std::array<float, 4> color{};
-  std::vector<std::uint8_t> inherits;  // by vertex; empty when no vertex inherits anything
+  std::vector<std::uint8_t> inherits;                     // by vertex; empty when no vertex inherits anything
   bool inheritsNormal = false, inheritsTexCoord = false;  // any vertex does
   // A large run in buffers of the real GL, made at its first call: see drawResident.
   ResidentRun resident;
@@ -92,8 +92,8 @@ struct DisplayLists {
   // The list being compiled.
   bool compiling = false;
   GLuint compilingName = 0;
-  bool executeAtEnd = false;   // GL_COMPILE_AND_EXECUTE
-  bool colorPending = false;   // a colour set since the last primitive
+  bool executeAtEnd = false;  // GL_COMPILE_AND_EXECUTE
+  bool colorPending = false;  // a colour set since the last primitive
   DisplayList compiled;
 };
 
@@ -104,7 +104,7 @@ struct Shapes {
 };
 
 struct Misuse {
-  GLenum error = GL_NO_ERROR;   // the first since glGetError last read it
+  GLenum error = GL_NO_ERROR;    // the first since glGetError last read it
   std::set<std::string> logged;  // what a release build has said once
 };
 

@@ -11,8 +11,8 @@ void compileVertex(OpenPrimitive& p, float x, float y, float z) {
   const auto& n = list.last.normal;
   const auto& t = list.last.texCoord;
   p.vertices.push_back({{x, y, z}, {n[0], n[1], n[2]}, {t[0], t[1]}});
-  p.inherits.push_back(static_cast<std::uint8_t>((list.setsNormal ? 0 : kInheritsNormal) |
-                                                 (list.setsTexCoord ? 0 : kInheritsTexCoord)));
+  p.inherits.push_back(
+      static_cast<std::uint8_t>((list.setsNormal ? 0 : kInheritsNormal) | (list.setsTexCoord ? 0 : kInheritsTexCoord)));
 }
 
 void compileNormal(const std::array<float, 3>& normal) {
@@ -114,8 +114,10 @@ void vglCallList(GLuint name) {
     std::vector<Vertex> vertices = run.mesh.vertices;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       Vertex& v = vertices[i];
-      if (fillNormals && (run.inherits[i] & kInheritsNormal)) std::copy(atCall.normal.begin(), atCall.normal.end(), v.normal);
-      if (fillTexCoords && (run.inherits[i] & kInheritsTexCoord)) std::copy(atCall.texCoord.begin(), atCall.texCoord.end(), v.texCoord);
+      if (fillNormals && (run.inherits[i] & kInheritsNormal))
+        std::copy(atCall.normal.begin(), atCall.normal.end(), v.normal);
+      if (fillTexCoords && (run.inherits[i] & kInheritsTexCoord))
+        std::copy(atCall.texCoord.begin(), atCall.texCoord.end(), v.texCoord);
     }
     queueVertices(run.mesh.mode, vertices.data(), vertices.size());
   }

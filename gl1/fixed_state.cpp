@@ -36,7 +36,8 @@ bool* fixedSwitch(GLenum cap) {
 }
 
 void vglMatrixMode(GLenum mode) {
-  if (mode != GL_MODELVIEW && mode != GL_PROJECTION) return reportMisuse(GL_INVALID_ENUM, "glMatrixMode of an unknown stack");
+  if (mode != GL_MODELVIEW && mode != GL_PROJECTION)
+    return reportMisuse(GL_INVALID_ENUM, "glMatrixMode of an unknown stack");
   context().fixed.editingProjection = mode == GL_PROJECTION;
 }
 void vglLoadIdentity() {
@@ -58,7 +59,9 @@ void vglMultMatrixd(const GLdouble* m) {
   multiplyCurrent("glMultMatrixd", r);
 }
 void vglTranslatef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent("glTranslatef", translation(x, y, z)); }
-void vglRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent("glRotatef", rotation(angle, x, y, z)); }
+void vglRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+  multiplyCurrent("glRotatef", rotation(angle, x, y, z));
+}
 void vglScalef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent("glScalef", scaling(x, y, z)); }
 
 void vglPushMatrix() {
@@ -131,7 +134,8 @@ void vglClipPlane(GLenum plane, const GLdouble* equation) {
 // The current attributes alone, whatever the mask: all the game saves.
 void vglPushAttrib(GLbitfield) {
   Context& c = context();
-  if (c.savedAttributes.size() >= kAttributeStackDepth) return reportMisuse(GL_STACK_OVERFLOW, "glPushAttrib on a full stack");
+  if (c.savedAttributes.size() >= kAttributeStackDepth)
+    return reportMisuse(GL_STACK_OVERFLOW, "glPushAttrib on a full stack");
   c.savedAttributes.push_back(c.current);
 }
 

@@ -41,8 +41,7 @@ void pieceIndices(GLenum mode, std::size_t n, std::vector<std::uint32_t>& out) {
       for (I i = 0; i + 1 < n; ++i) out.insert(out.end(), {i, i + 1});
       if (mode == GL_LINE_LOOP && n > 2) out.insert(out.end(), {static_cast<I>(n - 1), 0});
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

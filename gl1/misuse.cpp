@@ -19,5 +19,6 @@ void reportMisuse(GLenum error, const std::string& what) {
 
 void reportIfCompiling(const char* call) {
   if (context().lists.compiling)
-    reportMisuse(GL_NO_ERROR, std::string(call) + " while a display list is compiled: carried out at once, not recorded");
+    reportMisuse(GL_NO_ERROR,
+                 std::string(call) + " while a display list is compiled: carried out at once, not recorded");
 }

@@ -2,7 +2,6 @@
 // clearing, the viewport, reading pixels. Whatever is queued was given in the state before, so
 // it is sent first.
 #include "backend.h"  // first: the real GL's definitions stand where gl_constants.h repeats them
-
 #include "context.h"
 
 namespace {

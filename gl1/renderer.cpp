@@ -3,8 +3,6 @@
 // on the eye distance, one user clip plane), and the batch: queued vertices, already in eye
 // coordinates and carrying their material or colour and whether they are textured, sent as one
 // draw when the rest of the state they need changes.
-#include "backend.h"  // first: the real GL's definitions stand where gl_constants.h repeats them
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "backend.h"  // first: the real GL's definitions stand where gl_constants.h repeats them
 #include "context.h"
 
 namespace {
@@ -94,9 +93,9 @@ const char* kPrelude = "#version 100\nprecision highp float;\n";
 const char* kPrelude = "#version 120\n";
 #endif
 
-const char* kUniformNames[kUniformCount] = {
-    "uModelView", "uProjection", "uNormalMatrix", "uLighting", "uLight0", "uNormalize", "uLightEye",
-    "uLightDiffuse", "uClipPlane", "uTexture", "uFog", "uFogStart", "uFogEnd", "uFogColor"};
+const char* kUniformNames[kUniformCount] = {"uModelView", "uProjection", "uNormalMatrix", "uLighting",  "uLight0",
+                                            "uNormalize", "uLightEye",   "uLightDiffuse", "uClipPlane", "uTexture",
+                                            "uFog",       "uFogStart",   "uFogEnd",       "uFogColor"};
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
@@ -245,9 +244,11 @@ void sendBatch(GLenum mode, std::vector<BatchVertex>& batch) {
   if (!r.attributesPointed) {
     const GLsizei stride = sizeof(BatchVertex);
     auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(BatchVertex, eye) + offsetof(Vertex, position)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, normal)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, eye) + offsetof(Vertex, texCoord)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(BatchVertex, eye) + offsetof(Vertex, texCoord)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, colour)));
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, textured)));
     glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, clipped)));
@@ -321,8 +322,8 @@ GLuint makeIndexBuffer(const std::vector<std::uint16_t>& indices) {
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
   return buffer;
 }
 
@@ -368,13 +369,15 @@ std::pair<GLuint, GLsizei> shownPrimitives(ResidentRun& resident, GLenum mode, c
   // The plane in the run's own coordinates: p · M.
   float plane[4];
   for (int j = 0; j < 4; ++j)
-    plane[j] = eyePlane[0] * m[j * 4] + eyePlane[1] * m[j * 4 + 1] + eyePlane[2] * m[j * 4 + 2] + eyePlane[3] * m[j * 4 + 3];
+    plane[j] =
+        eyePlane[0] * m[j * 4] + eyePlane[1] * m[j * 4 + 1] + eyePlane[2] * m[j * 4 + 2] + eyePlane[3] * m[j * 4 + 3];
   // The same slack as mayShow's, from a bound (with room to spare) of the terms' size in eye
   // coordinates.
   float linear = 0;
   for (int j = 0; j < 12; ++j) linear += m[j] * m[j];
   const float farthest = std::hypot(m[12], m[13], m[14]) + std::sqrt(linear) * resident.radius;
-  const float slack = kPlaneSlack * (std::hypot(eyePlane[0], eyePlane[1], eyePlane[2]) * farthest * 3 + std::fabs(eyePlane[3]));
+  const float slack =
+      kPlaneSlack * (std::hypot(eyePlane[0], eyePlane[1], eyePlane[2]) * farthest * 3 + std::fabs(eyePlane[3]));
   const std::size_t count = resident.vertices.size();
   std::vector<std::uint64_t> visible((count + 63) / 64, 0);
   std::size_t visibleCount = 0;
@@ -402,8 +405,9 @@ std::pair<GLuint, GLsizei> shownPrimitives(ResidentRun& resident, GLenum mode, c
       const std::uint16_t i = resident.indices[first + k];
       shows = shows || (visible[i / 64] >> (i % 64) & 1) != 0;
     }
-    if (shows) indices.insert(indices.end(), resident.indices.begin() + static_cast<std::ptrdiff_t>(first),
-                              resident.indices.begin() + static_cast<std::ptrdiff_t>(first + corners));
+    if (shows)
+      indices.insert(indices.end(), resident.indices.begin() + static_cast<std::ptrdiff_t>(first),
+                     resident.indices.begin() + static_cast<std::ptrdiff_t>(first + corners));
   }
   if (indices.empty()) return {0, 0};
   if (resident.shown.size() == kMostShownSets) {
@@ -426,10 +430,10 @@ void drawResident(ListRun& run) {
   if (!resident.made) makeResident(run);
   if (resident.queued) return queueMesh(run.mesh);
   const Matrix& m = c.fixed.modelview.back();
-  const auto [indexBuffer, indexCount] = c.fixed.clipPlane0
-                                             ? shownPrimitives(resident, run.mesh.mode, m, c.fixed.clipEyePlane)
-                                             : std::pair<GLuint, GLsizei>{resident.indexBuffer,
-                                                                          static_cast<GLsizei>(resident.indices.size())};
+  const auto [indexBuffer, indexCount] =
+      c.fixed.clipPlane0
+          ? shownPrimitives(resident, run.mesh.mode, m, c.fixed.clipEyePlane)
+          : std::pair<GLuint, GLsizei>{resident.indexBuffer, static_cast<GLsizei>(resident.indices.size())};
   if (indexCount == 0) return;
   vglSendQueued();
   const bool lit = c.fixed.lighting;

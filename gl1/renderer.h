@@ -44,8 +44,21 @@ struct BatchState {
 };
 
 enum Uniform {
-  kModelView, kProjection, kNormalMatrix, kLighting, kLight0, kNormalize, kLightEye, kLightDiffuse,
-  kClipPlane, kTexture, kFog, kFogStart, kFogEnd, kFogColor, kUniformCount
+  kModelView,
+  kProjection,
+  kNormalMatrix,
+  kLighting,
+  kLight0,
+  kNormalize,
+  kLightEye,
+  kLightDiffuse,
+  kClipPlane,
+  kTexture,
+  kFog,
+  kFogStart,
+  kFogEnd,
+  kFogColor,
+  kUniformCount
 };
 
 // What a uniform was last set to, so that a draw sends only what changed.

@@ -24,8 +24,7 @@ void addTriangle(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, con
   const float v[3] = {c.position[0] - a.position[0], c.position[1] - a.position[1], c.position[2] - a.position[2]};
   const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
   float facing = 0;
-  for (const Vertex* p : {&a, &b, &c})
-    facing += n[0] * p->normal[0] + n[1] * p->normal[1] + n[2] * p->normal[2];
+  for (const Vertex* p : {&a, &b, &c}) facing += n[0] * p->normal[0] + n[1] * p->normal[1] + n[2] * p->normal[2];
   if (facing >= 0)
     out.insert(out.end(), {a, b, c});
   else
@@ -39,8 +38,7 @@ void addQuad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b, const V
 
 Point onSphere(double radius, int stack, int stacks, int slice, int slices) {
   const double theta = M_PI * stack / stacks, phi = 2 * M_PI * slice / slices;
-  return {radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
-          radius * std::cos(theta)};
+  return {radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi), radius * std::cos(theta)};
 }
 
 Point unit(Point p) {
@@ -115,7 +113,8 @@ std::vector<Vertex> solidCone(double base, double height, int slices, int stacks
   };
   for (int j = 0; j < slices; ++j) {
     const double phi0 = 2 * M_PI * j / slices, phi1 = 2 * M_PI * (j + 1) / slices;
-    addTriangle(out, vertex({0, 0, 0}, {0, 0, -1}), vertex({base * std::cos(phi0), base * std::sin(phi0), 0}, {0, 0, -1}),
+    addTriangle(out, vertex({0, 0, 0}, {0, 0, -1}),
+                vertex({base * std::cos(phi0), base * std::sin(phi0), 0}, {0, 0, -1}),
                 vertex({base * std::cos(phi1), base * std::sin(phi1), 0}, {0, 0, -1}));
     for (int i = 0; i < stacks; ++i) {
       if (i == stacks - 1)

@@ -61,9 +61,8 @@ std::vector<Vertex> segmentsOf(const Glyph& glyph) {
     Vertex previous{};
     for (std::string point; points >> point;) {
       const auto comma = point.find(',');
-      const Vertex v{{std::strtof(point.c_str(), nullptr), std::strtof(point.c_str() + comma + 1, nullptr), 0},
-                     {0, 0, 1},
-                     {0, 0}};
+      const Vertex v{
+          {std::strtof(point.c_str(), nullptr), std::strtof(point.c_str() + comma + 1, nullptr), 0}, {0, 0, 1}, {0, 0}};
       if (!first) out.insert(out.end(), {previous, v});
       previous = v;
       first = false;

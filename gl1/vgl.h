@@ -110,8 +110,8 @@ void vglBindTexture(GLenum target, GLuint texture);
 void vglTexParameteri(GLenum target, GLenum pname, GLint param);
 void vglTexEnvf(GLenum target, GLenum pname, GLfloat param);
 void vglTexEnvi(GLenum target, GLenum pname, GLint param);
-void vglTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                   GLint border, GLenum format, GLenum type, const GLvoid* pixels);
+void vglTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                   GLenum format, GLenum type, const GLvoid* pixels);
 void vglPixelStorei(GLenum pname, GLint param);
 void vglViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 void vglFlush();
@@ -122,8 +122,8 @@ GLenum vglGetError();
 
 // ---- GLU ----
 void vgluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
-void vgluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
-                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ);
+void vgluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
+                GLdouble upX, GLdouble upY, GLdouble upZ);
 
 // ---- GLUT: the solids and the stroke font are the layer's; the rest is a platform's ----
 void vglutSolidSphere(GLdouble radius, GLint slices, GLint stacks);

@@ -1,8 +1,8 @@
 #include "media/cue_decoder.h"
 
-#include <atomic>
 #include <pthread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -88,9 +88,7 @@ std::vector<DecodedCue> CueDecoder::takeDecoded() {
 
 bool CueDecoder::waitUntilIdle(std::chrono::milliseconds limit) {
   std::unique_lock lock(shared_->mutex);
-  return shared_->changed.wait_for(lock, limit, [this] {
-    return shared_->waiting.empty() && !shared_->working;
-  });
+  return shared_->changed.wait_for(lock, limit, [this] { return shared_->waiting.empty() && !shared_->working; });
 }
 
 void CueDecoder::hold(bool held) {

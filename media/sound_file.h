@@ -15,8 +15,8 @@
 
 struct DecodedSound {
   int sampleRate = 0;
-  int channels = 0;               // 1 or 2; files with more are mixed down to one
-  std::vector<int16_t> samples;   // interleaved frames
+  int channels = 0;              // 1 or 2; files with more are mixed down to one
+  std::vector<int16_t> samples;  // interleaved frames
 };
 
 // Files up to 64 MiB: a minute of CD-quality WAV fits many times over, while a compressed file

@@ -1,12 +1,12 @@
 #include "media/texture.h"
 
-#include "media/datafile.h"
-
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <exception>
 #include <vector>
+
+#include "media/datafile.h"
 
 int loadRawTextureBytes(std::string_view bytes, int width, int height, unsigned int texture) {
   if (width <= 0 || height <= 0) return 0;

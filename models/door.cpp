@@ -1,10 +1,9 @@
 #include "models/door.h"
 
-#include "models/variant.h"
 #include "models/common.h"
+#include "models/variant.h"
 
-door::door()
-    : model(&loadModel(doorfile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::Decimal)) {
+door::door() : model(&loadModel(doorfile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::Decimal)) {
   for (int k = 0; k < 3; ++k) color[k] = baseColor[k] = model->color[k];
   angle = 0.0f;
 }

@@ -4,8 +4,8 @@
 
 #include "media/sound.h"
 #include "models/common.h"
-#include "render/draw_run.h"
 #include "models/variant.h"
+#include "render/draw_run.h"
 
 int flutterTicks = 0;
 

@@ -1,11 +1,5 @@
 #include "models/model.h"
 
-#include "media/datafile.h"
-#include "render/compiled_faces.h"
-#include "render/compiled_shapes.h"
-#include "render/draw_run.h"
-#include "render/frame_context.h"
-
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -16,6 +10,12 @@
 #include <cstring>
 #include <limits>
 #include <map>
+
+#include "media/datafile.h"
+#include "render/compiled_faces.h"
+#include "render/compiled_shapes.h"
+#include "render/draw_run.h"
+#include "render/frame_context.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ class NumberScanner {
     long value = std::strtol(begin, &end, 10);
     // A decimal point would leave its fraction to be read as the next number.
     if (end == begin || *end == '.') return false;
-    if (errno == ERANGE || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max())
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
       return false;
     pos_ += static_cast<size_t>(end - begin);
     out = static_cast<int>(value);
@@ -59,9 +58,8 @@ class NumberScanner {
 
  private:
   void skipSpace() {
-    while (pos_ < text_.size() &&
-           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
-            text_[pos_] == '\r' || text_[pos_] == '\v' || text_[pos_] == '\f'))
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' ||
+                                   text_[pos_] == '\r' || text_[pos_] == '\v' || text_[pos_] == '\f'))
       ++pos_;
   }
 
@@ -113,8 +111,8 @@ ModelParseResult parseModel(std::string_view text, NormalFormat format) {
       return fail(in.atEnd() ? "the file ends before the colour" : "the colour is not three numbers");
 
   if (model.numFaces > kMaxModelFaces)
-    return fail("it has " + std::to_string(model.numFaces) + " faces, more than the " +
-                std::to_string(kMaxModelFaces) + " a model may have");
+    return fail("it has " + std::to_string(model.numFaces) + " faces, more than the " + std::to_string(kMaxModelFaces) +
+                " a model may have");
   long vertexCount = 0;
   for (int face = 0; face < model.numFaces; ++face) {
     int size = 0;
@@ -128,9 +126,8 @@ ModelParseResult parseModel(std::string_view text, NormalFormat format) {
     model.faceSizes.push_back(size);
     if (format != NormalFormat::None && !readNormal(in, format, model.normals)) {
       const char* kind = format == NormalFormat::WholeNumber ? "three whole numbers" : "three numbers";
-      return fail(faceName(face, model.numFaces) +
-                  (in.atEnd() ? std::string(": the file ends in its normal")
-                              : ": the normal is not " + std::string(kind)));
+      return fail(faceName(face, model.numFaces) + (in.atEnd() ? std::string(": the file ends in its normal")
+                                                               : ": the normal is not " + std::string(kind)));
     }
     for (int v = 0; v < size; ++v) {
       for (int k = 0; k < 3; ++k) {
@@ -146,8 +143,8 @@ ModelParseResult parseModel(std::string_view text, NormalFormat format) {
     const float x = model.vertices[v], y = model.vertices[v + 1];
     // In double and capped: a coordinate near the float limit has a square beyond it.
     const double reach = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y);
-    model.horizontalRadius = std::max(
-        model.horizontalRadius, static_cast<float>(std::min<double>(reach, std::numeric_limits<float>::max())));
+    model.horizontalRadius = std::max(model.horizontalRadius,
+                                      static_cast<float>(std::min<double>(reach, std::numeric_limits<float>::max())));
     model.top = std::max(model.top, model.vertices[v + 2]);
   }
   result.ok = true;
@@ -218,8 +215,7 @@ void submitModelFaces(const ModelGeometry& model, FaceStyle style) {
   const float* vertex = model.vertices.data();
   const bool normals = style.sendNormals && !model.normals.empty();
   for (int f = 0; f < model.numFaces; ++f) {
-    const float* normal = normals ? &model.normals[3 * static_cast<size_t>(style.firstFaceNormal ? 0 : f)]
-                                  : nullptr;
+    const float* normal = normals ? &model.normals[3 * static_cast<size_t>(style.firstFaceNormal ? 0 : f)] : nullptr;
     glBegin(GL_POLYGON);
     for (int k = 0; k < model.faceSizes[f]; ++k) {
       if (normal) glNormal3f(normal[0], normal[1], normal[2]);
@@ -239,8 +235,8 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style) {
     submitModelFaces(model, style);
 }
 
-void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
-                     float angle, const float rgb[3], FaceStyle style) {
+void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned, float angle,
+                     const float rgb[3], FaceStyle style) {
   glPushMatrix();
   glTranslatef(5 * row + 2.5f, 5 * col + 2.5f, height);
   if (turned) glRotatef(angle, 0.0f, 0.0f, 1.0f);

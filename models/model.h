@@ -17,9 +17,9 @@ enum class NormalFormat {
 struct ModelGeometry {
   int numFaces = 0;
   float color[3] = {0.0f, 0.0f, 0.0f};
-  std::vector<int> faceSizes;   // as read; a negative count is kept and draws an empty polygon
-  std::vector<float> normals;   // three per face (empty for NormalFormat::None)
-  std::vector<float> vertices;  // three per vertex, faces one after the other
+  std::vector<int> faceSizes;     // as read; a negative count is kept and draws an empty polygon
+  std::vector<float> normals;     // three per face (empty for NormalFormat::None)
+  std::vector<float> vertices;    // three per vertex, faces one after the other
   float horizontalRadius = 0.0f;  // farthest reach of a vertex from the vertical axis
   float top = 0.0f;               // highest vertex above the anchor
 };
@@ -36,8 +36,8 @@ struct ModelParseResult {
 inline constexpr int kMaxModelFaces = 256;
 inline constexpr int kMaxModelVertices = 1024;
 
-// Parses the text of a model file. A model beyond the limits above is refused. Counts are not trusted: nothing is reserved from them,
-// and the text running out before the last vertex is an error.
+// Parses the text of a model file. A model beyond the limits above is refused. Counts are not trusted: nothing is
+// reserved from them, and the text running out before the last vertex is an error.
 ModelParseResult parseModel(std::string_view text, NormalFormat format);
 
 // The parsed model of a file in the working directory, read on first use and kept. A file that
@@ -59,9 +59,9 @@ void forgetLoadedModels();
 
 // How the shared drawing routine sends a face's vertices.
 struct FaceStyle {
-  bool textureCorners = false;    // corner texture coordinates for vertices 0 to 3
-  bool sendNormals = true;        // glNormal3f with every vertex
-  bool firstFaceNormal = false;   // every face carries the first face's normal
+  bool textureCorners = false;   // corner texture coordinates for vertices 0 to 3
+  bool sendNormals = true;       // glNormal3f with every vertex
+  bool firstFaceNormal = false;  // every face carries the first face's normal
 };
 
 // Emits every face of the model as a GL_POLYGON under the current matrix and material.
@@ -71,5 +71,5 @@ void drawModelFaces(const ModelGeometry& model, FaceStyle style);
 // above the floor, turned by `angle` degrees about the vertical axis when `turned` is set,
 // with the diffuse material (rgb, 1) for front faces (set through setDiffuseMaterial, so that a
 // DrawRun leaves out setting it again).
-void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned,
-                     float angle, const float rgb[3], FaceStyle style);
+void drawModelAtCell(const ModelGeometry& model, int row, int col, float height, bool turned, float angle,
+                     const float rgb[3], FaceStyle style);

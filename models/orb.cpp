@@ -1,10 +1,9 @@
 #include "models/orb.h"
 
-#include "models/variant.h"
 #include "models/common.h"
+#include "models/variant.h"
 
-orb::orb()
-    : model(&loadModel(orbfile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::Decimal)) {
+orb::orb() : model(&loadModel(orbfile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::Decimal)) {
   for (int k = 0; k < 3; ++k) color[k] = model->color[k];
   orbTaken = 0;
   spinAngle = 0.0f;

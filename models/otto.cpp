@@ -5,9 +5,21 @@
 #include "render/draw_run.h"
 
 otto::otto()
-    : radius(1.0), slices(20), stacks(20), x(0), y(0), z(5.0f), edgeX(-1.0f), edgeY(1.0f),
-      nextEdgeX(0), nextEdgeY(0), headingPositiveY(0), headingNegativeY(0), headingNegativeX(0),
-      headingPositiveX(0), frozen(0) {}
+    : radius(1.0),
+      slices(20),
+      stacks(20),
+      x(0),
+      y(0),
+      z(5.0f),
+      edgeX(-1.0f),
+      edgeY(1.0f),
+      nextEdgeX(0),
+      nextEdgeY(0),
+      headingPositiveY(0),
+      headingNegativeY(0),
+      headingNegativeX(0),
+      headingPositiveX(0),
+      frozen(0) {}
 
 void otto::placeAt(int i, int j) {
   x = i * 5 + 2.5f;

@@ -1,10 +1,9 @@
 #include "models/ped.h"
 
-#include "models/variant.h"
 #include "models/common.h"
+#include "models/variant.h"
 
-ped::ped()
-    : model(&loadModel(pedfile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::Decimal)) {
+ped::ped() : model(&loadModel(pedfile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::Decimal)) {
   for (int k = 0; k < 3; ++k) color[k] = model->color[k];
   orbTaken = 0;
   spinAngle = 0.0f;
@@ -28,10 +27,6 @@ void ped::drawPed(int x, int y) {
 
 void ped::makeRed() { color[0] = 1.0f, color[1] = 0.0f, color[2] = 0.0f; }
 
-void ped::brightestColor() {
-  color[0] = 1, color[1] = orbTaken == 0 ? 1.0f : 0.0f, color[2] = 0;
-}
+void ped::brightestColor() { color[0] = 1, color[1] = orbTaken == 0 ? 1.0f : 0.0f, color[2] = 0; }
 void ped::darkestColor() { color[0] = color[1] = color[2] = 0; }
-void ped::changeColor(float v) {
-  color[0] = v, color[1] = orbTaken == 0 ? v : 0.0f, color[2] = 0;
-}
+void ped::changeColor(float v) { color[0] = v, color[1] = orbTaken == 0 ? v : 0.0f, color[2] = 0; }

@@ -1,11 +1,10 @@
 #include "models/space.h"
 
-#include "models/variant.h"
 #include "models/common.h"
+#include "models/variant.h"
 
 space::space()
-    : model(&loadModel(spacefile,
-                       reducedRules ? NormalFormat::WholeNumber : NormalFormat::TruncatedDecimal)) {
+    : model(&loadModel(spacefile, reducedRules ? NormalFormat::WholeNumber : NormalFormat::TruncatedDecimal)) {
   for (int k = 0; k < 3; ++k) color[k] = model->color[k];
 }
 
@@ -16,6 +15,5 @@ void space::drawSpace(int row, int column, int textured) {
     drawModelAtCell(*model, row, column, 0.0f, false, 0.0f, white, {});
     return;
   }
-  drawModelAtCell(*model, row, column, 0.0f, false, 0.0f, textured ? white : color,
-                  {.textureCorners = true});
+  drawModelAtCell(*model, row, column, 0.0f, false, 0.0f, textured ? white : color, {.textureCorners = true});
 }

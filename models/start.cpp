@@ -2,11 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "models/variant.h"
 #include "models/common.h"
+#include "models/variant.h"
 
-start::start()
-    : model(&loadModel(startfile, reducedRules ? NormalFormat::None : NormalFormat::Decimal)) {
+start::start() : model(&loadModel(startfile, reducedRules ? NormalFormat::None : NormalFormat::Decimal)) {
   for (int k = 0; k < 3; ++k) color[k] = model->color[k];
 }
 

@@ -1,7 +1,7 @@
 #include "models/wall.h"
 
-#include "models/variant.h"
 #include "models/common.h"
+#include "models/variant.h"
 
 wall::wall() : model(&loadModel(wallfile, NormalFormat::WholeNumber)) {
   for (int k = 0; k < 3; ++k) color[k] = model->color[k];
@@ -24,8 +24,7 @@ void wall::drawWall(int row, int column, int textured) {
     drawModelAtCell(*model, row, column, 0.0f, false, 0.0f, red, {});
     return;
   }
-  drawModelAtCell(*model, row, column, 0.0f, false, 0.0f, textured ? white : color,
-                  {.textureCorners = true});
+  drawModelAtCell(*model, row, column, 0.0f, false, 0.0f, textured ? white : color, {.textureCorners = true});
 }
 
 void wall::brightestColor() {

@@ -26,8 +26,8 @@ struct FrameContext {
   Clock::duration lastFrameTime{};  // the last frame, from its start to its end
   bool lastFrameRecorded = false;
   struct Lists {
-    std::vector<unsigned> names;  // the display lists frames record into, made on first use
-    int elementsPerList = 12;     // learnt from what the last frame's lists took an element
+    std::vector<unsigned> names;    // the display lists frames record into, made on first use
+    int elementsPerList = 12;       // learnt from what the last frame's lists took an element
     Clock::duration sendingTime{};  // spent sending frames since FrameRecording::takeSendingTime
   } lists;
 };

@@ -39,10 +39,10 @@ class FrameRecording {
   void close();
   void sendRecorded(void (*between)());
 
-  std::vector<unsigned> recorded_;  // the lists closed so far, in order
-  bool open_ = false;               // a list is being compiled
-  int sinceBreak_ = 0;              // elements recorded into the open list
-  long elements_ = 0;               // elements recorded in all
+  std::vector<unsigned> recorded_;                  // the lists closed so far, in order
+  bool open_ = false;                               // a list is being compiled
+  int sinceBreak_ = 0;                              // elements recorded into the open list
+  long elements_ = 0;                               // elements recorded in all
   std::chrono::steady_clock::duration callTime_{};  // spent calling the lists
 };
 

@@ -11,9 +11,8 @@
 // Each test program runs its own X server, so that the keys it sends reach its own game
 // whatever else is running on the display the suite uses.
 #include <gtest/gtest.h>
-#include <sndfile.h>
-
 #include <signal.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,21 +50,20 @@ using namespace std::chrono_literals;
 // ---- Running the game ----
 
 bool xdotool(const std::string& arguments) {
-  const std::string command =
-      "DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null 2>&1";
+  const std::string command = "DISPLAY=" + privateDisplay() + " timeout 20 xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
 enum class Build { Full, Reduced };
 
 struct GameRun {
-  bool exited = false;  // ended by itself
-  int status = -1;      // its exit status when it did
+  bool exited = false;    // ended by itself
+  int status = -1;        // its exit status when it did
   bool playedOn = false;  // still running after the keys, and then ended as the build allows
   std::string trouble;    // why it did not, when it did not
   double escSeconds = 0;  // from Esc to the end of the game (full build)
   std::string out, err;
-  Recording sound;        // what the game played
+  Recording sound;  // what the game played
 };
 
 // A line that the sanitizers or the C++ runtime would print; the game itself writes nothing to
@@ -82,8 +80,8 @@ class Game {
     if (pid_ == 0) {
       setenv("DISPLAY", privateDisplay().c_str(), 1);
       setenv("ALSOFT_CONF", (dir / "../alsoft.conf").c_str(), 1);
-      if (!freopen((dir / "../stdout").c_str(), "w", stdout) ||
-          !freopen((dir / "../stderr").c_str(), "w", stderr) || chdir(dir.c_str()) != 0)
+      if (!freopen((dir / "../stdout").c_str(), "w", stdout) || !freopen((dir / "../stderr").c_str(), "w", stderr) ||
+          chdir(dir.c_str()) != 0)
         _exit(127);
       execl(program.c_str(), program.filename().c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -131,8 +129,7 @@ class Game {
   // so the pointer goes into the window (setting the focus outright sometimes left it on the
   // window of the game before).
   static bool press(const std::string& keys) {
-    return xdotool("search --onlyvisible --name '^Vellomar$' mousemove --window %1 250 250 key --delay 10 " +
-                   keys);
+    return xdotool("search --onlyvisible --name '^Vellomar$' mousemove --window %1 250 250 key --delay 10 " + keys);
   }
 
   ~Game() {
@@ -215,8 +212,10 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys, bool lis
           run.status = status;
         } else {
           run.playedOn = pressed && (build == Build::Reduced || ended);
-          if (!pressed) run.trouble = "the keys could not be sent";
-          else if (!run.playedOn) run.trouble = "Esc did not end the game";
+          if (!pressed)
+            run.trouble = "the keys could not be sent";
+          else if (!run.playedOn)
+            run.trouble = "Esc did not end the game";
         }
       }
     }
@@ -231,14 +230,22 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys, bool lis
 
 enum class Spoil { Missing, Empty, Truncated, Oversized, Garbage, Nul, NonAscii, CrLf, Directory, Pipe, Device };
 
-const Spoil kAllSpoils[] = {Spoil::Missing,  Spoil::Empty, Spoil::Truncated, Spoil::Oversized,
-                            Spoil::Garbage,  Spoil::Nul,   Spoil::NonAscii,  Spoil::CrLf,
-                            Spoil::Directory, Spoil::Pipe, Spoil::Device};
+const Spoil kAllSpoils[] = {Spoil::Missing,   Spoil::Empty, Spoil::Truncated, Spoil::Oversized,
+                            Spoil::Garbage,   Spoil::Nul,   Spoil::NonAscii,  Spoil::CrLf,
+                            Spoil::Directory, Spoil::Pipe,  Spoil::Device};
 
 const char* spoilName(Spoil s) {
-  static const char* names[] = {"missing", "empty", "truncated", "oversized", "binary garbage",
-                                "a NUL byte inside", "non-ASCII bytes inside", "CR LF line ends",
-                                "a directory", "a named pipe", "a device"};
+  static const char* names[] = {"missing",
+                                "empty",
+                                "truncated",
+                                "oversized",
+                                "binary garbage",
+                                "a NUL byte inside",
+                                "non-ASCII bytes inside",
+                                "CR LF line ends",
+                                "a directory",
+                                "a named pipe",
+                                "a device"};
   return names[static_cast<int>(s)];
 }
 
@@ -269,9 +276,7 @@ void spoil(const fs::path& file, Spoil how) {
     }
     case Spoil::Garbage: spit(file, garbage(std::max<size_t>(original.size(), 4096))); break;
     case Spoil::Nul: spit(file, original.substr(0, middle) + '\0' + original.substr(middle)); break;
-    case Spoil::NonAscii:
-      spit(file, original.substr(0, middle) + "\xC3\xA9\xFF" + original.substr(middle));
-      break;
+    case Spoil::NonAscii: spit(file, original.substr(0, middle) + "\xC3\xA9\xFF" + original.substr(middle)); break;
     case Spoil::CrLf: {
       std::string crlf;
       for (char c : original) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -324,14 +329,14 @@ void expectRefusal(const GameRun& run, Outcome outcome, Build build, const std::
 }
 
 void expectPlaysOn(const GameRun& run) {
-  EXPECT_TRUE(run.playedOn) << run.trouble << "; exited: " << run.exited << " status " << run.status << "\nstdout: " << run.out
-                            << "\nstderr: " << run.err;
+  EXPECT_TRUE(run.playedOn) << run.trouble << "; exited: " << run.exited << " status " << run.status
+                            << "\nstdout: " << run.out << "\nstderr: " << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(quiet(run.err)) << run.err;
 }
 
 struct FileCase {
-  const char* label;               // test name
+  const char* label;  // test name
   Build build;
   std::vector<std::string> files;  // spoiled together, the same way
   Outcome (*expected)(Spoil);
@@ -340,7 +345,9 @@ struct FileCase {
 };
 
 // Whatever is not a regular file is answered as a missing file.
-bool notAFile(Spoil s) { return s == Spoil::Missing || s == Spoil::Directory || s == Spoil::Pipe || s == Spoil::Device; }
+bool notAFile(Spoil s) {
+  return s == Spoil::Missing || s == Spoil::Directory || s == Spoil::Pipe || s == Spoil::Device;
+}
 
 Outcome modelOutcome(Spoil s) {
   if (notAFile(s)) return Outcome::CannotOpen;
@@ -365,9 +372,7 @@ Outcome mazeOutcome(Spoil s) {
 Outcome alwaysPlays(Spoil) { return Outcome::PlaysOn; }
 
 // With every cue file spoiled the same way, whether anything is heard on the walk.
-bool cuesSound(Spoil s) {
-  return !(notAFile(s) || s == Spoil::Empty || s == Spoil::Garbage);
-}
+bool cuesSound(Spoil s) { return !(notAFile(s) || s == Spoil::Empty || s == Spoil::Garbage); }
 
 // A corridor walked north from the start: a door, an orb, a freezer, a perched bird, the
 // teleporter '1' to '2', then a wall: 130 steps north sound every cue on the way.
@@ -379,7 +384,7 @@ const char* kCueWalk = [] {
   return maze.c_str();
 }();
 
-const std::vector<std::string> kSounds = {"ding.au", "bubble.au", "beep_arcade.au", "beep_drop_of_water.au",
+const std::vector<std::string> kSounds = {"ding.au",   "bubble.au", "beep_arcade.au", "beep_drop_of_water.au",
                                           "cymbal.au", "Door-1.au", "bluejay2.au"};
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.files[0]; }
@@ -541,8 +546,8 @@ std::string modelOfTinyFaces(int faces, int vertices) {
     text += std::to_string(n) + "\n0 0 1\n";
     const double x = -2.4 + 0.3 * (f % 16), y = -2.4 + 0.3 * (f / 16 % 16);
     for (int v = 0; v < n; ++v)
-      text += std::to_string(x + 0.1 * std::cos(v * 6.283 / n)) + " " + std::to_string(y + 0.1 * std::sin(v * 6.283 / n)) +
-              " " + std::to_string(0.5 + f / 256) + "\n";
+      text += std::to_string(x + 0.1 * std::cos(v * 6.283 / n)) + " " +
+              std::to_string(y + 0.1 * std::sin(v * 6.283 / n)) + " " + std::to_string(0.5 + f / 256) + "\n";
   }
   return text;
 }

@@ -171,7 +171,8 @@ Story mazecheckStory(char cell, bool reduced) {
 // What the table's kinds are drawn as (the probe cell is a perch, so a bird shows there).
 std::string drawnAs(CellKind kind) {
   switch (kind) {
-    case CellKind::Nothing: case CellKind::Void: return "";
+    case CellKind::Nothing:
+    case CellKind::Void: return "";
     case CellKind::Wall: return " wall";
     case CellKind::Floor: return " floor";
     case CellKind::Teleporter: return " floor teleporter";

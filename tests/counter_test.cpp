@@ -1,7 +1,7 @@
 // The two heads-up lines as they appear in a frame: green text in the upper right, over
 // whatever the scene shows there.
-#include <gtest/gtest.h>
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -130,8 +130,7 @@ TEST_P(CountersUnder, ShowTheSameText) {
       << saveFrame(frame, "counters_under");
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, CountersUnder, testing::ValuesIn(kConditions),
-                         ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Frames, CountersUnder, testing::ValuesIn(kConditions), ByCaseName());
 
 // Drawing the counters leaves the next frame's state as the frame had it: depth test and
 // lighting on, the current colour untouched.

@@ -3,8 +3,6 @@
 // with its winding, and the shapes fit what the game assumes of them (a wall fills its cell, a
 // floor tile covers it, textured faces are upright quadrilaterals). The default maze is checked
 // for every kind of cell, its walls against the void, its bird paths and its reachability.
-#include "models/model.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +10,15 @@
 #include <fstream>
 #include <iterator>
 #include <numeric>
+#include <ostream>
 #include <queue>
 #include <set>
 #include <sstream>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "models/model.h"
 
 namespace {
 
@@ -319,8 +319,21 @@ TEST_F(ShippedMaze, HasDoorsOfBothPlacements) {
 // floor as well, so that its way looks like one corridor.
 TEST_F(ShippedMaze, BirdsPerchOnlyWhereTheirFlightsBeginAndFlyOverOpenFloor) {
   const std::vector<std::vector<std::pair<int, int>>> flights = {
-      {{14, 22}, {14, 23}, {14, 24}, {14, 25}, {14, 26}, {13, 27}, {13, 28}, {13, 29}, {13, 30}, {13, 31}, {14, 32},
-       {14, 33}, {14, 34}, {14, 35}, {13, 35}},
+      {{14, 22},
+       {14, 23},
+       {14, 24},
+       {14, 25},
+       {14, 26},
+       {13, 27},
+       {13, 28},
+       {13, 29},
+       {13, 30},
+       {13, 31},
+       {14, 32},
+       {14, 33},
+       {14, 34},
+       {14, 35},
+       {13, 35}},
       {{17, 14}, {18, 14}, {19, 14}, {20, 14}, {20, 13}, {20, 12}, {20, 11}, {20, 10}, {20, 9}},
       {{17, 30}, {18, 30}, {19, 30}, {19, 31}, {19, 32}, {19, 33}, {19, 34}, {19, 35}},
   };

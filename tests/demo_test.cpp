@@ -81,8 +81,8 @@ class Recording {
   pid_t pid_ = -1;
 };
 
-const std::vector<std::string> kWalkAbout = {"i", "i", "i", "i", "j", "j", "j", "i", "i", "m", "i", "i",
-                                              "l", "l", "t", "i", "i", "f", "m", "i", "i", "i"};
+const std::vector<std::string> kWalkAbout = {"i", "i", "i", "i", "j", "j", "j", "i", "i", "m", "i",
+                                             "i", "l", "l", "t", "i", "i", "f", "m", "i", "i", "i"};
 
 TEST(Demo, AGameRecordedInTheWindowReplaysWithEveryDigestMatching) {
   const ScratchDir folder("vellomar-demo");
@@ -130,11 +130,13 @@ TEST(Demo, AReducedGameEndedByASignalLeavesAWholeRecording) {
   const std::string recorded = slurp(file);
   EXPECT_EQ(recorded.rfind("vellomar-recording 1\nbuild reduced\n", 0), 0u) << recorded.substr(0, 200);
   EXPECT_NE(recorded.find("\nend "), std::string::npos) << "no end line";
-  const CommandResult checked = runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(REDUCED_DEMO_PATH) + " check walk.rec");
+  const CommandResult checked =
+      runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(REDUCED_DEMO_PATH) + " check walk.rec");
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_NE(checked.output.find(" ticks; every digest matched ("), std::string::npos) << checked.output;
   // The full build's program says which one replays it.
-  const CommandResult wrongBuild = runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(DEMO_PATH) + " check " + shellQuoted(file));
+  const CommandResult wrongBuild =
+      runCommand("cd " + shellQuoted(folder.path()) + " && " + shellQuoted(DEMO_PATH) + " check " + shellQuoted(file));
   EXPECT_EQ(wrongBuild.status, 1);
 }
 
@@ -150,8 +152,8 @@ TEST(Demo, TheShippedRecordingsReplayWithEveryDigestMatching) {
                     {"reduced.rec", REDUCED_DEMO_PATH, data / "reduced"}};
   for (const auto& r : recordings) {
     SCOPED_TRACE(r.file);
-    const CommandResult checked = runCommand("cd " + shellQuoted(r.folder) + " && " + shellQuoted(r.program) + " check " +
-                            shellQuoted(data / "recordings" / r.file));
+    const CommandResult checked = runCommand("cd " + shellQuoted(r.folder) + " && " + shellQuoted(r.program) +
+                                             " check " + shellQuoted(data / "recordings" / r.file));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
   }
@@ -182,8 +184,9 @@ TEST(Demo, ADamagedRecordingGetsOneLineAndStatus1) {
     if (!missing) spit(file, c.bytes);
     for (const char* mode : {"check", "play", "time"}) {
       SCOPED_TRACE(mode);
-      const CommandResult ran = runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY " + shellQuoted(DEMO_PATH) + " " + mode +
-                          (missing ? " nothing.rec" : " bad.rec"));
+      const CommandResult ran =
+          runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY " + shellQuoted(DEMO_PATH) + " " + mode +
+                     (missing ? " nothing.rec" : " bad.rec"));
       EXPECT_EQ(ran.status, 1);
       EXPECT_EQ(ran.output, c.line);
     }
@@ -212,8 +215,8 @@ TEST(Demo, TheCheckerPrintsTheStatesOfARangeOfTicks) {
 TEST(Demo, ProgramsAnswerTheirArgumentsBeforeTheyReadTheData) {
   const ScratchDir folder("vellomar-demo-nodata");
   const std::string usage = "Usage: vellomar-demo record|play|time|check FILE [GLUT-option...]\n";
-  const std::string lacking = " is not in the working directory " + folder.path().string() +
-                              ": run it where the game's data files are\n";
+  const std::string lacking =
+      " is not in the working directory " + folder.path().string() + ": run it where the game's data files are\n";
   const std::string shipped = shellQuoted(fs::current_path() / "recordings" / "shipped.rec");
   const struct {
     std::string arguments;
@@ -228,8 +231,8 @@ TEST(Demo, ProgramsAnswerTheirArgumentsBeforeTheyReadTheData) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const CommandResult ran =
-        runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY " + shellQuoted(DEMO_PATH) + " " + c.arguments);
+    const CommandResult ran = runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY " +
+                                         shellQuoted(DEMO_PATH) + " " + c.arguments);
     EXPECT_EQ(ran.status, c.status);
     EXPECT_EQ(ran.output.rfind(c.starts, 0), 0u) << ran.output;
   }

@@ -4,6 +4,7 @@
 // source tree; the man pages' run in a scratch folder with the tools on the PATH, as they are
 // once installed.
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

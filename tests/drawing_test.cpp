@@ -1,9 +1,8 @@
 // Pixel checks of whole frames. Each test keeps the frames it judged as PNGs beside the test
 // log when it fails.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/main.h"
 #include "game/frame_state.h"
+#include "game/main.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -230,9 +229,8 @@ TEST_F(Drawing, CullingKeepsThePicture) {
     int row, col, leftTurns, fog, map, textures;
   };
   const Viewpoint viewpoints[] = {
-      {11, 11, 0, 0, 0, 0},   {11, 11, 0, 1, 0, 1},  {13, 25, 36, 0, 0, 0}, {20, 30, 72, 1, 0, 0},
-      {22, 2, 108, 0, 0, 1}, {22, 10, 108, 1, 0, 0}, {5, 35, 18, 0, 0, 0},  {7, 43, 36, 0, 0, 0},
-      {22, 20, 0, 0, 1, 0},   {34, 20, 30, 1, 1, 1},
+      {11, 11, 0, 0, 0, 0},   {11, 11, 0, 1, 0, 1}, {13, 25, 36, 0, 0, 0}, {20, 30, 72, 1, 0, 0}, {22, 2, 108, 0, 0, 1},
+      {22, 10, 108, 1, 0, 0}, {5, 35, 18, 0, 0, 0}, {7, 43, 36, 0, 0, 0},  {22, 20, 0, 0, 1, 0},  {34, 20, 30, 1, 1, 1},
   };
   for (const Viewpoint& v : viewpoints) {
     camera.changeEyes(v.row, v.col);

@@ -1,8 +1,7 @@
 // The birds: their flight paths, the hop counter they share, the bob, the range test of the
 // tick, and where a bird is drawn once it has left its perch.
-#include <gtest/gtest.h>
-
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
@@ -48,8 +47,22 @@ TEST_F(FlutterTest, EachBirdFliesItsPathAndChirpsAtEveryHop) {
     std::vector<Cell> hops;  // the cell after each hop, in order, back to the perch
   };
   const Tour tours[] = {
-      {0, {{14, 23}, {14, 24}, {14, 26}, {13, 27}, {13, 28}, {13, 29}, {13, 30}, {13, 31}, {14, 32},
-           {14, 33}, {14, 34}, {14, 35}, {13, 35}, {14, 22}, {14, 23}}},
+      {0,
+       {{14, 23},
+        {14, 24},
+        {14, 26},
+        {13, 27},
+        {13, 28},
+        {13, 29},
+        {13, 30},
+        {13, 31},
+        {14, 32},
+        {14, 33},
+        {14, 34},
+        {14, 35},
+        {13, 35},
+        {14, 22},
+        {14, 23}}},
       {1, {{18, 14}, {19, 14}, {20, 14}, {20, 13}, {20, 12}, {20, 11}, {20, 10}, {20, 9}, {17, 14}}},
       {2, {{18, 30}, {19, 30}, {19, 31}, {19, 32}, {19, 33}, {19, 34}, {19, 35}, {17, 30}}},
   };

@@ -5,12 +5,11 @@
 // folder a launcher makes must be gone afterwards.
 //
 // The test program runs its own X server, so that the keys it sends reach its own game.
-#include <gtest/gtest.h>
-
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,7 +70,7 @@ const fs::path& installRoot() {
   static ScratchDir root("destdir");
   static const bool installed = [] {
     const CommandResult install = runCommand("DESTDIR=" + shellQuoted(root.path()) + " " + shellQuoted(CMAKE_COMMAND) +
-                                " --install " + shellQuoted(BUILD_DIR) + " --prefix /usr");
+                                             " --install " + shellQuoted(BUILD_DIR) + " --prefix /usr");
     EXPECT_EQ(install.status, 0) << install.output;
     return install.status == 0;
   }();
@@ -137,29 +136,29 @@ TEST(Install, OnlyTheFullGameLinksTheSoundLibraries) {
     ASSERT_EQ(needed.status, 0) << needed.output;
     EXPECT_NE(needed.output.find("libglut"), std::string::npos) << needed.output;
     for (const char* library : {"libopenal", "libsndfile"})
-      EXPECT_EQ(needed.output.find(library) != std::string::npos, p.withSound) << library << "\n"
-                                                                                  << needed.output;
+      EXPECT_EQ(needed.output.find(library) != std::string::npos, p.withSound) << library << "\n" << needed.output;
   }
 }
 
 TEST(Install, ManPagesDesktopEntryAndMetainfoPassTheirCheckers) {
-  for (const char* page : {"man6/vellomar.6", "man6/vellomar-reduced.6", "man6/vellomar-demo.6", "man1/calculate.1",
-                           "man1/mazecheck.1"}) {
+  for (const char* page :
+       {"man6/vellomar.6", "man6/vellomar-reduced.6", "man6/vellomar-demo.6", "man1/calculate.1", "man1/mazecheck.1"}) {
     SCOPED_TRACE(page);
     // groff's warnings go to standard error; the page itself is thrown away.
     const CommandResult man = runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l " +
-                            shellQuoted(installed(std::string("share/man/") + page)) + " 2>&1 >/dev/null");
+                                         shellQuoted(installed(std::string("share/man/") + page)) + " 2>&1 >/dev/null");
     EXPECT_EQ(man.status, 0);
     EXPECT_EQ(man.output, "");
-    const CommandResult text = runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + shellQuoted(installed(std::string("share/man/") + page)));
+    const CommandResult text =
+        runCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + shellQuoted(installed(std::string("share/man/") + page)));
     EXPECT_NE(text.output.find("EXIT STATUS"), std::string::npos) << text.output;
   }
   const CommandResult desktop =
       runCommand("desktop-file-validate " + shellQuoted(installed("share/applications/org.vellomar.Vellomar.desktop")));
   EXPECT_EQ(desktop.status, 0) << desktop.output;
   EXPECT_EQ(desktop.output, "");
-  const CommandResult metainfo =
-      runCommand("appstreamcli validate --no-net " + shellQuoted(installed("share/metainfo/org.vellomar.Vellomar.metainfo.xml")));
+  const CommandResult metainfo = runCommand(
+      "appstreamcli validate --no-net " + shellQuoted(installed("share/metainfo/org.vellomar.Vellomar.metainfo.xml")));
   EXPECT_EQ(metainfo.status, 0) << metainfo.output;
 }
 
@@ -173,9 +172,9 @@ enum class Build { Full, Reduced };
 
 // How a launcher is started, beyond the folder it starts in.
 struct LaunchOptions {
-  std::string tmpdir;                 // TMPDIR, as the player's environment has it
-  std::vector<std::string> options;   // the launcher's own, before GLUT's
-  fs::path pathFirst;                 // a folder put first on PATH (stand-in dialog tools)
+  std::string tmpdir;                // TMPDIR, as the player's environment has it
+  std::vector<std::string> options;  // the launcher's own, before GLUT's
+  fs::path pathFirst;                // a folder put first on PATH (stand-in dialog tools)
 };
 
 // A launcher started the way a player starts it: from `folder`, with GLUT's -display option
@@ -300,7 +299,8 @@ Picture screenshot(const fs::path& file, Drawn drawn) {
   Picture picture;
   do {
     std::this_thread::sleep_for(500ms);
-    const CommandResult shot = runCommand("DISPLAY=" + privateDisplay() + " " + shellQuoted(XSHOT_PATH) + " " + shellQuoted(file) + " Vellomar");
+    const CommandResult shot = runCommand("DISPLAY=" + privateDisplay() + " " + shellQuoted(XSHOT_PATH) + " " +
+                                          shellQuoted(file) + " Vellomar");
     EXPECT_EQ(shot.status, 0) << shot.output;
     int channels = 0;
     picture = Picture();
@@ -368,8 +368,10 @@ std::string ownMessage(Build build, const std::string* maze) {
     spit(copy.path() / "maze.txt", *maze);
   else
     fs::create_directory(copy.path() / "maze.txt");
-  const fs::path program = installed(build == Build::Full ? "libexec/vellomar/vellomar" : "libexec/vellomar/vellomar-reduced");
-  return runCommand("cd " + shellQuoted(copy.path()) + " && " + shellQuoted(program) + " -display " + privateDisplay() + " 2>/dev/null")
+  const fs::path program =
+      installed(build == Build::Full ? "libexec/vellomar/vellomar" : "libexec/vellomar/vellomar-reduced");
+  return runCommand("cd " + shellQuoted(copy.path()) + " && " + shellQuoted(program) + " -display " + privateDisplay() +
+                    " 2>/dev/null")
       .output;
 }
 
@@ -506,8 +508,8 @@ TEST(Launcher, ARelativeTmpdirLeavesTheFolderAsItWas) {
 // to start one on) and with the version the man page gives.
 TEST(Launcher, AnswersHelpAndVersionItself) {
   const std::string page = slurp(installed("share/man/man6/vellomar.6"));
-  const std::string version = page.substr(page.find("\"Vellomar ") + 10, page.find('"', page.find("\"Vellomar ") + 1) -
-                                                                              page.find("\"Vellomar ") - 10);
+  const std::string version = page.substr(page.find("\"Vellomar ") + 10,
+                                          page.find('"', page.find("\"Vellomar ") + 1) - page.find("\"Vellomar ") - 10);
   for (const char* program : {"vellomar", "vellomar-reduced"}) {
     SCOPED_TRACE(program);
     const std::string launcher = shellQuoted(installed(std::string("games/") + program));
@@ -528,8 +530,9 @@ TEST(Launcher, AnswersHelpAndVersionItself) {
 TEST(Launcher, TheDemoChecksARecordingInThePlayersFolder) {
   const ScratchDir folder("demo"), tmp("tmp");
   fs::copy_file(installed("share/games/vellomar/recordings/shipped.rec"), folder.path() / "game.rec");
-  const CommandResult checked = runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY TMPDIR=" + shellQuoted(tmp.path()) + " " +
-                              shellQuoted(installed("games/vellomar-demo")) + " check game.rec");
+  const CommandResult checked =
+      runCommand("cd " + shellQuoted(folder.path()) + " && env -u DISPLAY TMPDIR=" + shellQuoted(tmp.path()) + " " +
+                 shellQuoted(installed("games/vellomar-demo")) + " check game.rec");
   EXPECT_EQ(checked.status, 0) << checked.output;
   EXPECT_EQ(checked.output.rfind("game.rec: ", 0), 0u) << checked.output;
   EXPECT_NE(checked.output.find("every digest matched"), std::string::npos) << checked.output;
@@ -574,7 +577,8 @@ TEST(Launcher, TheMenuEntryPlaysTheShippedMazeAndShowsWhyAStartFails) {
   for (const auto& c : failing) {
     SCOPED_TRACE(std::string("a start that fails, ") + c.what);
     fs::remove(tools.path() / "dialog");
-    Launch launch(Build::Full, home.path(), LaunchOptions{tmp.path().string(), c.options, tools.path()}, outputs.path());
+    Launch launch(Build::Full, home.path(), LaunchOptions{tmp.path().string(), c.options, tools.path()},
+                  outputs.path());
     EXPECT_EQ(launch.waitForExit(60s), 1);
     const std::string message = "Couldn't read file maze.txt: there is no start cell 'X'\n";
     EXPECT_EQ(launch.out(), message);

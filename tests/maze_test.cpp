@@ -30,8 +30,8 @@ void expectGrid(const Grid& grid, const std::vector<char>& expected) {
     for (int c = 0; c < kMazeSize; ++c) {
       const char want = expected[static_cast<size_t>(r) * kMazeSize + c];
       if (grid[r][c] != want) {
-        ADD_FAILURE() << "cell (" << r << ", " << c << ") holds code " << int(grid[r][c])
-                      << ", expected code " << int(want);
+        ADD_FAILURE() << "cell (" << r << ", " << c << ") holds code " << int(grid[r][c]) << ", expected code "
+                      << int(want);
         return;
       }
     }
@@ -135,7 +135,8 @@ TEST(ParseMaze, RefusesMazesThatDoNotFitOrCannotBePlayed) {
       {"no floor", "#X#\n", "no '.' cell within rows and columns 0 to 99"},
       {"floor only beyond row and column 99", floorOutOfReach, "no '.' cell"},
       // The random draws reach (99, 99) about once in a billion tries.
-      {"floor only at (99, 99)", floorAt({{99, 99}, {100, 3}}), "the only '.' cell within rows and columns 0 to 99 is (99, 99)"},
+      {"floor only at (99, 99)", floorAt({{99, 99}, {100, 3}}),
+       "the only '.' cell within rows and columns 0 to 99 is (99, 99)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,8 +153,8 @@ TEST(CellAt, ReadsOutsideTheGridAsBlank) {
   EXPECT_EQ(cellAt(0, 0), '#');
   EXPECT_EQ(cellAt(0, 2), '.');
   EXPECT_EQ(cellAt(kMazeSize - 1, kMazeSize - 1), 'D');
-  const int outside[][2] = {{-1, 0}, {0, -1}, {kMazeSize, 0}, {0, kMazeSize}, {-1, -1},
-                            {kMazeSize, kMazeSize}, {INT_MIN, 0}, {0, INT_MAX}};
+  const int outside[][2] = {{-1, 0},      {0, -1},     {kMazeSize, 0}, {0, kMazeSize}, {-1, -1}, {kMazeSize, kMazeSize},
+                            {INT_MIN, 0}, {0, INT_MAX}};
   for (const auto& cell : outside) EXPECT_EQ(cellAt(cell[0], cell[1]), ' ') << cell[0] << ", " << cell[1];
 }
 

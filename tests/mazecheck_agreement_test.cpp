@@ -4,7 +4,6 @@
 // exactly for the mazes the game refuses. The first byte of a corpus file picks the build
 // (bit 0: the reduced one); the rest is the maze.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,8 +27,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 bool gameWindowShows() {
-  const std::string command = "DISPLAY=" + privateDisplay() +
-                              " timeout 20 xdotool search --onlyvisible --name '^Vellomar$' >/dev/null 2>&1";
+  const std::string command =
+      "DISPLAY=" + privateDisplay() + " timeout 20 xdotool search --onlyvisible --name '^Vellomar$' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -79,8 +78,8 @@ Verdict runGame(bool reduced, const DataScratch& scratch, std::string& said) {
 }
 
 int runMazecheck(bool reduced, const DataScratch& scratch, std::string& said) {
-  const std::string command = "cd '" + scratch.dir().string() + "' && " + MAZECHECK_PATH +
-                              (reduced ? " --reduced" : "") + " maze.txt";
+  const std::string command =
+      "cd '" + scratch.dir().string() + "' && " + MAZECHECK_PATH + (reduced ? " --reduced" : "") + " maze.txt";
   said.clear();
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;

@@ -1,7 +1,6 @@
 // mazecheck: the findings for small mazes, exactly; the shipped and generated mazes check
 // clean; and the program's output, formats and exit statuses.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -50,7 +49,7 @@ std::vector<std::string> birdRoom() {
 
 std::string withBirds() {
   std::vector<std::string> rows = birdRoom();
-  rows[2][2] = 'F';   // no bird perches here
+  rows[2][2] = 'F';    // no bird perches here
   rows[13][28] = '#';  // on bird 0's path
   rows[19][33] = ' ';  // on bird 2's path, a hole inside the ring
   return join(rows);
@@ -76,10 +75,7 @@ TEST(MazeCheck, FindsExactlyTheFlawsOfSmallMazes) {
   const std::string offGrid = "the player and ottos can leave the maze here";
   const Case cases[] = {
       {"a closed room is clean", join({"####", "#X.#", "####"}), false, {}},
-      {"no start",
-       join({"###", "#.#", "###"}),
-       false,
-       {"1:1: error: there is no start cell 'X'"}},
+      {"no start", join({"###", "#.#", "###"}), false, {"1:1: error: there is no start cell 'X'"}},
       {"no floor for the ottos, and a line too long",
        join({"#####", "#X#O#", std::string(501, '#')}),
        false,
@@ -113,36 +109,34 @@ TEST(MazeCheck, FindsExactlyTheFlawsOfSmallMazes) {
        join({"#####", "#X#.#", "#.D.#", "# ###", "#####"}),
        false,
        {"2:4: warning: the player cannot reach this floor from the start (nor 1 more '.' cell joined to it)"}},
-      {"a teleporter carries the player past a wall",
-       join({"######", "#X1#2#", "#..#.#", "######"}),
-       false,
-       {}},
+      {"a teleporter carries the player past a wall", join({"######", "#X1#2#", "#..#.#", "######"}), false, {}},
       {"no top wall: steps from row 0, and gaps",
        join({".O.", ".D.", "#X#", "###"}),
        false,
        {"1:1: warning: gap in the outer wall: " + offGrid,
         "1:2: warning: a step that starts in row or column 0 cannot enter this orb: the game takes it back",
-        "1:2: warning: gap in the outer wall: " + offGrid,
-        "1:3: warning: gap in the outer wall: " + offGrid,
+        "1:2: warning: gap in the outer wall: " + offGrid, "1:3: warning: gap in the outer wall: " + offGrid,
         "2:1: warning: gap in the outer wall: " + offGrid,
         "2:2: warning: a step that starts in row or column 0 cannot enter this door: the game takes it back",
         "2:3: warning: gap in the outer wall: ottos can leave the maze here"}},
-      {"a short line: ottos float off its end", join({"####", "#X.", "####"}), false,
+      {"a short line: ottos float off its end",
+       join({"####", "#X.", "####"}),
+       false,
        {"2:3: warning: gap in the outer wall: ottos can leave the maze here"}},
-      {"a short line in the reduced build: the player walks off its end", join({"####", "#X.", "####"}), true,
+      {"a short line in the reduced build: the player walks off its end",
+       join({"####", "#X.", "####"}),
+       true,
        {"2:3: warning: gap in the outer wall: the player can leave the maze here"}},
       {"meaningless characters, a tab, trailing blanks, mixed line ends",
        "#####\n#X..#\n#A?\t#  \n#####\r\n",
        false,
        {"3:2: warning: 'A?' mean nothing: drawn as nothing, and the player and ottos pass over it",
-        "3:4: warning: a tab is one cell that means nothing; tabs are not expanded",
-        "3:6: warning: 2 trailing blanks",
+        "3:4: warning: a tab is one cell that means nothing; tabs are not expanded", "3:6: warning: 2 trailing blanks",
         "4:6: warning: mixed line ends: this line ends in CR LF, line 1 in LF"}},
       {"a lone CR and a byte outside ASCII are cells, open to the void past a short line",
        "####\n#X.\r#\n#.\xE9#\n####\n",
        false,
-       {"2:2: warning: gap in the outer wall: " + offGrid,
-        "2:3: warning: gap in the outer wall: " + offGrid,
+       {"2:2: warning: gap in the outer wall: " + offGrid, "2:3: warning: gap in the outer wall: " + offGrid,
         "2:4: warning: '\\r' means nothing: drawn as nothing, and the player and ottos pass over it",
         "3:2: warning: gap in the outer wall: " + offGrid,
         "3:3: warning: '\\xE9' means nothing: drawn as nothing, and the player and ottos pass over it"}},
@@ -237,7 +231,9 @@ TEST(MazeCheck, GeneratedMazesAreClean) {
 // A scratch folder holding one maze.txt.
 class ScratchFile : public ScratchDir {
  public:
-  explicit ScratchFile(const std::string& bytes) : ScratchDir("vellomar-mazecheck") { spit(path() / "maze.txt", bytes); }
+  explicit ScratchFile(const std::string& bytes) : ScratchDir("vellomar-mazecheck") {
+    spit(path() / "maze.txt", bytes);
+  }
   const fs::path& dir() const { return path(); }
 };
 

@@ -1,9 +1,10 @@
 // Model files: the reader's layout freedom and normal formats, counts that are odd or lie,
 // malformed files, the messages of a missing or broken file, drawing degenerate models, and
 // the wall's edges and the wall's and door's colour operations.
-#include <gtest/gtest.h>
+#include "models/model.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +19,6 @@
 #include "models/common.h"
 #include "models/door.h"
 #include "models/flutter.h"
-#include "models/model.h"
 #include "models/orb.h"
 #include "models/ped.h"
 #include "models/space.h"
@@ -170,10 +170,18 @@ TEST(ParseModel, ZeroAndNegativeCountsReadNoMore) {
   } cases[] = {
       {"no faces", "0\n1 0 0\n3 0 0 1\n", 0, {}, {}, 0},
       {"a negative face count", "-2\n1 0 0\n3\n0 0 1\n0 0 0\n", -2, {}, {}, 0},
-      {"a face of no vertices", "2\n1 0 0\n0\n0 0 1\n3\n1 0 0\n0 0 0\n0 1 0\n0 0 1\n", 2, {0, 3},
-       {0, 0, 1, 1, 0, 0}, 9},
-      {"a negative vertex count", "2\n1 0 0\n-4\n0 0 1\n3\n1 0 0\n0 0 0\n0 1 0\n0 0 1\n", 2, {-4, 3},
-       {0, 0, 1, 1, 0, 0}, 9},
+      {"a face of no vertices",
+       "2\n1 0 0\n0\n0 0 1\n3\n1 0 0\n0 0 0\n0 1 0\n0 0 1\n",
+       2,
+       {0, 3},
+       {0, 0, 1, 1, 0, 0},
+       9},
+      {"a negative vertex count",
+       "2\n1 0 0\n-4\n0 0 1\n3\n1 0 0\n0 0 0\n0 1 0\n0 0 1\n",
+       2,
+       {-4, 3},
+       {0, 0, 1, 1, 0, 0},
+       9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,7 +213,8 @@ TEST(ParseModel, RefusesMalformedAndTruncatedFiles) {
       {"1\n1 1 1\n3\n0 0 1\n0 0 0\n1 0", "face 1 of 1, vertex 2: the file ends early"},
       {"1\n1 1 1\n3\n0 0 1\n0 0 0\nnan 0 0\n", "face 1 of 1, vertex 2: a coordinate is not a number"},
       // Counts beyond the limits are refused before anything is read for them.
-      {"2000000000\n1 1 1\n3\n0 0 1\n0 0 0\n1 0 0\n0 1 0\n", "it has 2000000000 faces, more than the 256 a model may have"},
+      {"2000000000\n1 1 1\n3\n0 0 1\n0 0 0\n1 0 0\n0 1 0\n",
+       "it has 2000000000 faces, more than the 256 a model may have"},
       {"1\n1 1 1\n2147483647\n0 0 1\n0 0 0\n",
        "face 1 of 1: the faces so far have 2147483647 vertices, more than the 1024 a model may have"},
       // Counts within them are not taken on trust either.
@@ -264,9 +273,9 @@ TEST(ModelFileDeathTest, MissingOrBrokenFileEndsTheGameNamingIt) {
     const char* file;
     std::function<void()> construct;
   } classes[] = {
-      {wallfile, [] { wall w; }},        {doorfile, [] { door d; }},     {spacefile, [] { space s; }},
-      {startfile, [] { start s; }},      {telefile, [] { teleporter t; }}, {orbfile, [] { orb o; }},
-      {pedfile, [] { ped p; }},          {flutterfile, [] { flutter f; }},
+      {wallfile, [] { wall w; }},   {doorfile, [] { door d; }},       {spacefile, [] { space s; }},
+      {startfile, [] { start s; }}, {telefile, [] { teleporter t; }}, {orbfile, [] { orb o; }},
+      {pedfile, [] { ped p; }},     {flutterfile, [] { flutter f; }},
   };
   const TempDir empty;
   for (const auto& c : classes) {

@@ -1,7 +1,7 @@
 // The ottos: their step and leading edges, turning away from walls, riding teleporters,
 // respawning on random floor cells, being caught, frozen and released; and the freezer.
-#include <gtest/gtest.h>
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,9 +36,7 @@ void head(otto& o, Headings h) {
 }
 
 std::pair<int, int> edgeCell(const otto& o) { return {cellOf(o.getEdgeX()), cellOf(o.getEdgeY())}; }
-std::pair<int, int> nextEdgeCell(const otto& o) {
-  return {cellOf(o.getNextEdgeX()), cellOf(o.getNextEdgeY())};
-}
+std::pair<int, int> nextEdgeCell(const otto& o) { return {cellOf(o.getNextEdgeX()), cellOf(o.getNextEdgeY())}; }
 
 class Ottos : public testing::Test {
  protected:
@@ -116,8 +114,7 @@ TEST_P(Bounce, TurnsAwayFromTheWallAhead) {
   EXPECT_EQ(o.getY(), y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Bounce, testing::ValuesIn(kBounces),
-                         ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, Bounce, testing::ValuesIn(kBounces), ByCaseName());
 
 // ---- Riding teleporters ----
 
@@ -165,8 +162,7 @@ TEST_P(Teleport, ComesOutAtTheFirstExitHeadingMinusXPlusY) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Teleport, testing::ValuesIn(kTeleports),
-                         ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, Teleport, testing::ValuesIn(kTeleports), ByCaseName());
 
 // ---- Random floor cells ----
 
@@ -301,11 +297,7 @@ class Meeting : public Ottos {
 };
 
 const std::vector<std::string> kRoom = {
-    ".....",
-    ".Z...",
-    "..X..",
-    "...Z.",
-    ".....",
+    ".....", ".Z...", "..X..", "...Z.", ".....",
 };
 
 TEST_F(Meeting, MovingOttoIsCaughtCountedAndRespawnedEveryTime) {
@@ -340,9 +332,7 @@ TEST_F(Meeting, FrozenOttoIsReleasedUncountedAndCaughtAfterItsNextStep) {
 TEST_F(Meeting, EachFreezerFreezesEveryOttoOnce) {
   build(kRoom);
   ASSERT_EQ(freezerVector.size(), 2u);
-  auto frozen = [] {
-    return std::vector<int>{ottos[0].isFrozen(), ottos[1].isFrozen(), ottos[2].isFrozen()};
-  };
+  auto frozen = [] { return std::vector<int>{ottos[0].isFrozen(), ottos[1].isFrozen(), ottos[2].isFrozen()}; };
   collideWithFreezer(1, 1);
   EXPECT_EQ(frozen(), (std::vector<int>{1, 1, 1}));
   const float x = ottos[2].getX();

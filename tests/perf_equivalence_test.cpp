@@ -1,9 +1,8 @@
 // Later frames draw only what the view can show: cells outside the view and cells hidden
 // behind walls are left out. These tests hold that to what matters: the picture is the same
 // pixel for pixel as when the whole grid is drawn, and the elements end up in the same state.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "game/main.h"
 #include "game/frame_state.h"
+#include "game/main.h"
 #include "game/pacing.h"
 #include "game/visibility.h"
 #include "models/model.h"
@@ -53,9 +52,8 @@ struct Viewpoint {
 };
 
 std::string nameOf(const Viewpoint& v) {
-  return "at-" + std::to_string(v.row) + "-" + std::to_string(v.col) + "-turns-" + std::to_string(v.turns) +
-         "-steps-" + std::to_string(v.steps) + (v.fog ? "-fog" : "") + (v.textures ? "-textures" : "") +
-         (v.map ? "-map" : "");
+  return "at-" + std::to_string(v.row) + "-" + std::to_string(v.col) + "-turns-" + std::to_string(v.turns) + "-steps-" +
+         std::to_string(v.steps) + (v.fog ? "-fog" : "") + (v.textures ? "-textures" : "") + (v.map ? "-map" : "");
 }
 
 void standAt(const Viewpoint& v) {
@@ -177,12 +175,12 @@ TEST_F(Equivalence, ShippedMazeLooksTheSameCulled) {
   const Rows rows = shippedMaze();
   expectSameBuild(rows);
   const Viewpoint viewpoints[] = {
-      {11, 11, 0, 0, false, false, false},    // the start, up a corridor
-      {11, 11, 0, 0, true, true, true},       // map view
-      {5, 30, 108, 0, false, true, false},    // across the big hall towards +y
-      {22, 25, 36, 0, true, false, false},    // down the long corridor of row 22, fogged
-      {34, 15, 18, 0, false, true, false},    // diagonally over the lower hall
-      {1, 10, 15, 3, false, false, false},    // 0.12 from the wall of row 0, looking at it aslant
+      {11, 11, 0, 0, false, false, false},       // the start, up a corridor
+      {11, 11, 0, 0, true, true, true},          // map view
+      {5, 30, 108, 0, false, true, false},       // across the big hall towards +y
+      {22, 25, 36, 0, true, false, false},       // down the long corridor of row 22, fogged
+      {34, 15, 18, 0, false, true, false},       // diagonally over the lower hall
+      {1, 10, 15, 3, false, false, false},       // 0.12 from the wall of row 0, looking at it aslant
       {29, 19, 144 - 30, 0, true, true, false},  // from the door beside the void
   };
   for (const Viewpoint& v : viewpoints) expectSamePicture(v);
@@ -203,8 +201,9 @@ TEST_F(Equivalence, EachShortcutAloneLooksTheSame) {
   for (const FrameShortcuts& shortcuts : alone)
     for (const Viewpoint& v : viewpoints) {
       SCOPED_TRACE(std::string("culling ") + (shortcuts.cullCells ? "on" : "off") + ", compiled faces " +
-                   (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " + (shortcuts.sharedRunState ? "on" : "off") +
-                   ", compiled solids " + (shortcuts.compiledSolids ? "on" : "off") + ", recorded " +
+                   (shortcuts.compiledFaces ? "on" : "off") + ", shared runs " +
+                   (shortcuts.sharedRunState ? "on" : "off") + ", compiled solids " +
+                   (shortcuts.compiledSolids ? "on" : "off") + ", recorded " +
                    (shortcuts.recordedFrame ? "on" : "off"));
       expectSamePicture(v, shortcuts);
     }
@@ -442,15 +441,7 @@ TEST_F(Equivalence, TicksWhileAFrameIsSentLeaveItsPictureAlone) {
 
 // A wall block across the view hides the room behind it; a cell seen past its end stays.
 const Rows kWallAcrossTheView = {
-    "#########",
-    "#.......#",
-    "#.......#",
-    "#.......#",
-    "####....#",
-    "#.......#",
-    "#.......#",
-    "#.X.....#",
-    "#########",
+    "#########", "#.......#", "#.......#", "#.......#", "####....#", "#.......#", "#.......#", "#.X.....#", "#########",
 };
 
 TEST_F(Equivalence, WallsHideTheCellsBehindThem) {
@@ -462,8 +453,7 @@ TEST_F(Equivalence, WallsHideTheCellsBehindThem) {
     int row, col;
     bool shows;
   } cases[] = {
-      {false, 1, 2, false}, {false, 2, 2, false}, {false, 1, 5, true},
-      {true, 3, 2, true},  // from above nothing hides
+      {false, 1, 2, false}, {false, 2, 2, false}, {false, 1, 5, true}, {true, 3, 2, true},  // from above nothing hides
   };
   for (const Case& c : cases) {
     mapView = c.map;

@@ -2,6 +2,8 @@
 // its line; then a game recorded here, tick by tick, replayed by vellomar-demo-check, which
 // must find every digest matching, and must name the tick where a changed recording goes
 // another way.
+#include "demo/recording.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "demo/recorder.h"
-#include "demo/recording.h"
 #include "demo/replay.h"
 #include "game/main.h"
 #include "support/commands.h"
@@ -85,7 +86,11 @@ TEST(RecordingFormat, RefusesDamagedFilesWithTheLineAndTheFault) {
   } cases[] = {
       {"empty", "", "line 1: the file is empty"},
       {"another file", "#####\n#.X.#\n", "line 1: this is not a vellomar recording"},
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "line 1: the file ends in the middle of a line"},
+      {"binary",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       "line 1: the file ends in the middle of a line"},
       {"another version", "vellomar-recording 2\n", "line 1: a recording of version 2; this program reads version 1"},
       {"no build", "vellomar-recording 1\n", "line 2: the file ends before the build line"},
       {"another build", "vellomar-recording 1\nbuild tiny\n", "line 2: expected \"build full\" or \"build reduced\""},
@@ -159,7 +164,7 @@ CommandResult check(const fs::path& file) { return runCommand(shellQuoted(CHECK_
 
 // Walks out of the start corridor and back with turns between, a map view and textures on the
 // way: keys at chosen ticks, one of them the tick before a digest.
-const std::vector<Press> kWalk = {{0, 'i'},   {3, 'i'},   {9, 'i'},   {20, 'j'},  {21, 'j'}, {40, 't'},
+const std::vector<Press> kWalk = {{0, 'i'},   {3, 'i'},   {9, 'i'},   {20, 'j'},  {21, 'j'},  {40, 't'},
                                   {60, 'i'},  {61, 'i'},  {150, 'm'}, {198, 'l'}, {199, 'i'}, {250, 'i'},
                                   {260, 'l'}, {300, 'i'}, {301, 'i'}, {302, 'i'}, {420, 'i'}};
 
@@ -191,8 +196,8 @@ TEST_F(RecordedGame, AChangedRecordingFailsAtTheTickItGoesAnotherWay) {
   spit(file, moved);
   CommandResult checked = check(file);
   EXPECT_EQ(checked.status, 1) << checked.output;
-  EXPECT_EQ(checked.output, file.string() +
-                                ": the game went another way at tick 200: its state differs from the recording's digest\n");
+  EXPECT_EQ(checked.output,
+            file.string() + ": the game went another way at tick 200: its state differs from the recording's digest\n");
 
   spit(file, recorded.substr(0, recorded.find("\nkey 420 ") + 1));
   checked = check(file);

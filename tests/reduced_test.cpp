@@ -60,10 +60,8 @@ class Reduced : public ::testing::Test {
 
 // Table rows print as their names in failure messages.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 template <class List>
 bool hasEntryAt(const List& list, int row, int col) {
@@ -80,10 +78,9 @@ struct KeyCase {
 };
 
 TEST_F(Reduced, OnlyLowerCaseIJLDoAnything) {
-  const KeyCase cases[] = {{'i', 1, 0, 0}, {'j', 0, 1, 0}, {'l', 0, 0, 1}, {'I', 0, 0, 0},
-                           {'J', 0, 0, 0}, {'L', 0, 0, 0}, {'m', 0, 0, 0}, {'M', 0, 0, 0},
-                           {'f', 0, 0, 0}, {'F', 0, 0, 0}, {'t', 0, 0, 0}, {'T', 0, 0, 0},
-                           {27, 0, 0, 0},  {'x', 0, 0, 0}};
+  const KeyCase cases[] = {{'i', 1, 0, 0}, {'j', 0, 1, 0}, {'l', 0, 0, 1}, {'I', 0, 0, 0}, {'J', 0, 0, 0},
+                           {'L', 0, 0, 0}, {'m', 0, 0, 0}, {'M', 0, 0, 0}, {'f', 0, 0, 0}, {'F', 0, 0, 0},
+                           {'t', 0, 0, 0}, {'T', 0, 0, 0}, {27, 0, 0, 0},  {'x', 0, 0, 0}};
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string("key ") + std::to_string(c.key));
     flags[kForwardRequest] = flags[kLeftRequest] = flags[kRightRequest] = 0;
@@ -106,8 +103,8 @@ TEST_F(Reduced, ATickTurnsByOneAndAHalfDegrees) {
     for (const char* k = c.keys; *k; ++k) keyboard(static_cast<unsigned char>(*k), 0, 0);
     runTick();
     EXPECT_FLOAT_EQ(camera.getAngle(), c.angle);
-    EXPECT_NEAR(std::hypot(camera.getLookAtX() - camera.getEyesX(), camera.getLookAtY() - camera.getEyesY()),
-                5.0, 1e-4);
+    EXPECT_NEAR(std::hypot(camera.getLookAtX() - camera.getEyesX(), camera.getLookAtY() - camera.getEyesY()), 5.0,
+                1e-4);
   }
 }
 
@@ -218,22 +215,15 @@ TEST_P(ReducedStep, EndingInTheCellAppliesItsRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, ReducedStep,
-    ::testing::Values(StepCase{"Floor", '.', 2, Outcome::Stands},
-                      StepCase{"Blank", ' ', 2, Outcome::Undone},
-                      StepCase{"CodeZero", '\0', 2, Outcome::Stands},
-                      StepCase{"CodeZeroAtTheEdge", '\0', 0, Outcome::Stands},
-                      StepCase{"Wall", '#', 2, Outcome::Undone},
-                      StepCase{"Door", 'D', 2, Outcome::Stands},
-                      StepCase{"DoorFromColumnZero", 'D', 0, Outcome::Undone},
-                      StepCase{"Pedestal", 'P', 2, Outcome::Stands},
-                      StepCase{"PedestalFromColumnZero", 'P', 0, Outcome::Undone},
-                      StepCase{"Orb", 'O', 2, Outcome::Stands},
-                      StepCase{"OrbFromColumnZero", 'O', 0, Outcome::Undone},
-                      StepCase{"Teleporter", 'T', 2, Outcome::Teleported},
-                      StepCase{"TeleporterAtTheEdge", 'T', 0, Outcome::Teleported},
-                      StepCase{"OddDigit", '1', 2, Outcome::Stands},
-                      StepCase{"Bird", 'F', 2, Outcome::Stands},
-                      StepCase{"Freezer", 'Z', 2, Outcome::Stands}),
+    ::testing::Values(
+        StepCase{"Floor", '.', 2, Outcome::Stands}, StepCase{"Blank", ' ', 2, Outcome::Undone},
+        StepCase{"CodeZero", '\0', 2, Outcome::Stands}, StepCase{"CodeZeroAtTheEdge", '\0', 0, Outcome::Stands},
+        StepCase{"Wall", '#', 2, Outcome::Undone}, StepCase{"Door", 'D', 2, Outcome::Stands},
+        StepCase{"DoorFromColumnZero", 'D', 0, Outcome::Undone}, StepCase{"Pedestal", 'P', 2, Outcome::Stands},
+        StepCase{"PedestalFromColumnZero", 'P', 0, Outcome::Undone}, StepCase{"Orb", 'O', 2, Outcome::Stands},
+        StepCase{"OrbFromColumnZero", 'O', 0, Outcome::Undone}, StepCase{"Teleporter", 'T', 2, Outcome::Teleported},
+        StepCase{"TeleporterAtTheEdge", 'T', 0, Outcome::Teleported}, StepCase{"OddDigit", '1', 2, Outcome::Stands},
+        StepCase{"Bird", 'F', 2, Outcome::Stands}, StepCase{"Freezer", 'Z', 2, Outcome::Stands}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A step that starts and ends in the orb's cell takes it: silently and without counting.
@@ -325,8 +315,10 @@ TEST_F(Reduced, RefusesMazesItCannotPlay) {
       {"teleporter with one floor cell", "X.T\n", false},
       {"teleporter with floor only past column 99", "X" + std::string(99, '#') + "..T\n", false},
       // The random draws reach (99, 99) about once in a billion tries: it does not count.
-      {"teleporter with floor at (99, 99) and one cell more", "X.T\n" + std::string(98, '\n') + std::string(99, '#') + ".\n", false},
-      {"teleporter with floor at (99, 99) and two cells more", "X.T.\n" + std::string(98, '\n') + std::string(99, '#') + ".\n", true},
+      {"teleporter with floor at (99, 99) and one cell more",
+       "X.T\n" + std::string(98, '\n') + std::string(99, '#') + ".\n", false},
+      {"teleporter with floor at (99, 99) and two cells more",
+       "X.T.\n" + std::string(98, '\n') + std::string(99, '#') + ".\n", true},
       {"no start cell", "..T.\n", false},
       {"line of 501 characters", "X." + std::string(499, '#') + "\n", false},
       {"501 lines", "X.\n" + std::string(499, '\n') + "#\n", false},
@@ -363,14 +355,14 @@ TEST_P(ReducedDoor, OnlyABlankDiagonalTurnsAndWallsIt) {
   EXPECT_EQ(wallsInDoorCell, c.doorWall ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Neighbours, ReducedDoor,
-    ::testing::Values(DoorCase{"WallsAtTheSides", "X....\n.#D#.\n.....\n", 0.0f, false},
-                      DoorCase{"WallsAboveAndBelow", "X.#..\n..D..\n..#..\n", 0.0f, false},
-                      DoorCase{"BlankDiagonal", "X ...\n..D..\n.....\n", 90.0f, true},
-                      DoorCase{"WallsAtTheSidesAndABlankDiagonal", "X....\n.#D#.\n... .\n", 90.0f, true},
-                      DoorCase{"ShortLineAbove", "X\n..D..\n.....\n", 0.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Neighbours, ReducedDoor,
+                         ::testing::Values(DoorCase{"WallsAtTheSides", "X....\n.#D#.\n.....\n", 0.0f, false},
+                                           DoorCase{"WallsAboveAndBelow", "X.#..\n..D..\n..#..\n", 0.0f, false},
+                                           DoorCase{"BlankDiagonal", "X ...\n..D..\n.....\n", 90.0f, true},
+                                           DoorCase{"WallsAtTheSidesAndABlankDiagonal", "X....\n.#D#.\n... .\n", 90.0f,
+                                                    true},
+                                           DoorCase{"ShortLineAbove", "X\n..D..\n.....\n", 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Model files ----
 
@@ -469,7 +461,7 @@ std::vector<float> colourOf(const Element& element) {
 struct MaterialCase {
   const char* name;
   std::function<std::vector<float>()> draw;  // returns the element's own colour
-  std::vector<float> material;         // empty: the element sets no material
+  std::vector<float> material;               // empty: the element sets no material
   bool normalOfFirstFace;
 };
 
@@ -498,29 +490,66 @@ TEST_P(ReducedMaterial, EachClassDrawsInItsFixedMaterial) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, ReducedMaterial,
-    ::testing::Values(
-        MaterialCase{"WallRedEvenTextured", [] { wall w; w.drawWall(3, 3, 1); return colourOf(w); },
-                     {1, 0, 0, 1}, false},
-        MaterialCase{"FloorWhite", [] { space s; s.drawSpace(3, 3, 0); return colourOf(s); },
-                     {1, 1, 1, 1}, false},
-        MaterialCase{"DoorPinkWithTheFirstFacesNormal",
-                     [] { door d; d.drawDoor(3, 3); return colourOf(d); }, {1, 0.5f, 1, 1}, true},
-        MaterialCase{"OrbYellow", [] { orb o; o.drawOrb(3, 3); return colourOf(o); }, {1, 1, 0, 1}, false},
-        MaterialCase{"EmptyPedestalStillYellow",
-                     [] {
-                       ped p;
-                       p.setOrbTaken();
-                       p.makeRed();
-                       p.drawPed(3, 3);
-                       return colourOf(p);
-                     },
-                     {1, 1, 0, 1}, false},
-        MaterialCase{"StartByColour", [] { start s; s.drawStart(3, 3); return colourOf(s); }, {}, false},
-        MaterialCase{"TeleporterByColour",
-                     [] { teleporter t; t.drawTeleporter(3, 3); return colourOf(t); }, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Classes, ReducedMaterial,
+                         ::testing::Values(MaterialCase{"WallRedEvenTextured",
+                                                        [] {
+                                                          wall w;
+                                                          w.drawWall(3, 3, 1);
+                                                          return colourOf(w);
+                                                        },
+                                                        {1, 0, 0, 1},
+                                                        false},
+                                           MaterialCase{"FloorWhite",
+                                                        [] {
+                                                          space s;
+                                                          s.drawSpace(3, 3, 0);
+                                                          return colourOf(s);
+                                                        },
+                                                        {1, 1, 1, 1},
+                                                        false},
+                                           MaterialCase{"DoorPinkWithTheFirstFacesNormal",
+                                                        [] {
+                                                          door d;
+                                                          d.drawDoor(3, 3);
+                                                          return colourOf(d);
+                                                        },
+                                                        {1, 0.5f, 1, 1},
+                                                        true},
+                                           MaterialCase{"OrbYellow",
+                                                        [] {
+                                                          orb o;
+                                                          o.drawOrb(3, 3);
+                                                          return colourOf(o);
+                                                        },
+                                                        {1, 1, 0, 1},
+                                                        false},
+                                           MaterialCase{"EmptyPedestalStillYellow",
+                                                        [] {
+                                                          ped p;
+                                                          p.setOrbTaken();
+                                                          p.makeRed();
+                                                          p.drawPed(3, 3);
+                                                          return colourOf(p);
+                                                        },
+                                                        {1, 1, 0, 1},
+                                                        false},
+                                           MaterialCase{"StartByColour",
+                                                        [] {
+                                                          start s;
+                                                          s.drawStart(3, 3);
+                                                          return colourOf(s);
+                                                        },
+                                                        {},
+                                                        false},
+                                           MaterialCase{"TeleporterByColour",
+                                                        [] {
+                                                          teleporter t;
+                                                          t.drawTeleporter(3, 3);
+                                                          return colourOf(t);
+                                                        },
+                                                        {},
+                                                        false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Orbs and pedestals stand still; teleporters turn a degree a frame, seen or not.
 TEST_F(Reduced, OnlyTeleportersSpin) {

@@ -214,8 +214,7 @@ TEST_P(ForwardStep, EndsWhereTheRulesSay) {
   EXPECT_EQ(recorder.cues, w.cues);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, ForwardStep, testing::ValuesIn(kWalks),
-                         ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Walks, ForwardStep, testing::ValuesIn(kWalks), ByCaseName());
 
 class Pickup : public testing::Test {
  protected:
@@ -228,11 +227,7 @@ class Pickup : public testing::Test {
 
 // From the centre of row 3 the step ending at 14.5 enters row 2; the next one starts there.
 TEST_F(Pickup, OrbIsTakenOnTheSecondStepInsideItsCellAndCountedOnce) {
-  loadMaze({"###",
-            "#.#",
-            "#O#",
-            "#X#",
-            "###"});
+  loadMaze({"###", "#.#", "#O#", "#X#", "###"});
   display();
   parkOttos();
   CueRecorder recorder;
@@ -249,11 +244,7 @@ TEST_F(Pickup, OrbIsTakenOnTheSecondStepInsideItsCellAndCountedOnce) {
 }
 
 TEST_F(Pickup, FreezerIsTakenOnceAndFreezesEveryOtto) {
-  loadMaze({"###",
-            "#.#",
-            "#Z#",
-            "#X#",
-            "###"});
+  loadMaze({"###", "#.#", "#Z#", "#X#", "###"});
   display();
   parkOttos();
   CueRecorder recorder;
@@ -297,8 +288,7 @@ WallOutcome everyWallReference(const viewer& v) {
   bool slideY = false, slideX = false;
   int dings = 0;
   for (const wall& w : wallVector) {
-    if (fx < w.getLeftEdge() || fx > w.getRightEdge() || fy < w.getBottomEdge() || fy > w.getTopEdge())
-      continue;
+    if (fx < w.getLeftEdge() || fx > w.getRightEdge() || fy < w.getBottomEdge() || fy > w.getTopEdge()) continue;
     ++dings;
     const bool yFree = cellAt(ci, nj) != '#', xFree = cellAt(ni, cj) != '#';
     if (yFree) slideY = true;
@@ -323,8 +313,7 @@ struct EdgeStep {
 const EdgeStep kEdgeSteps[] = {
     {"on x = 2100", 420, 419, {{-48, 1}, {-1, 1}, {0, 2}}, 2100.0f, 2098.41016f},
     {"on y = 2100", 420, 419, {{-17, 1}, {-15, 1}, {-5, 1}, {-36, 1}}, 2099.99194f, 2100.0f},
-    {"on the corner (2100, 2100)", 420, 420, {{-97, 1}, {-93, 1}, {22, 1}, {-144, 1}, {0, 2}},
-     2100.0f, 2100.0f},
+    {"on the corner (2100, 2100)", 420, 420, {{-97, 1}, {-93, 1}, {22, 1}, {-144, 1}, {0, 2}}, 2100.0f, 2100.0f},
 };
 
 // Every way of filling the four cells around the corner with wall, door (which the void

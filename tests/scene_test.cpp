@@ -1,15 +1,14 @@
 // What the first frame builds from a maze, and how later frames keep the elements going.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/main.h"
 #include "game/frame_state.h"
+#include "game/main.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -38,19 +37,14 @@ std::vector<Cell> cellsHolding(const std::string& chars) {
   std::vector<Cell> cells;
   for (int row = 0; row < kMazeSize; ++row)
     for (int col = 0; col < kMazeSize; ++col)
-      if (theMaze[row][col] != ' ' && chars.find(theMaze[row][col]) != std::string::npos)
-        cells.emplace_back(row, col);
+      if (theMaze[row][col] != ' ' && chars.find(theMaze[row][col]) != std::string::npos) cells.emplace_back(row, col);
   return cells;
 }
 
 // A walled room with every kind of cell: an unlisted 'Q' and an 'F' off the birds' perches
 // among them. The door has no blank diagonal neighbour and open sides, so it stays unturned.
 TEST_F(Scene, FirstFrameFillsEachListRowByRow) {
-  loadMaze({"#######",
-            "#X.O.1#",
-            "#2.D.Z#",
-            "#P.FQ.#",
-            "#######"});
+  loadMaze({"#######", "#X.O.1#", "#2.D.Z#", "#P.FQ.#", "#######"});
   display();
 
   EXPECT_EQ(cellsOf(wallVector), cellsHolding("#"));
@@ -82,10 +76,7 @@ TEST_F(Scene, FirstFrameFillsEachListRowByRow) {
 }
 
 TEST_F(Scene, LaterStartCellPlacesTheViewerAndBothMarkersStay) {
-  loadMaze({"#####",
-            "#X..#",
-            "#..X#",
-            "#####"});
+  loadMaze({"#####", "#X..#", "#..X#", "#####"});
   display();
   EXPECT_EQ(cellsOf(startVector), (std::vector<Cell>{{1, 1}, {2, 3}}));
   EXPECT_FLOAT_EQ(camera.getEyesX(), 12.5f);
@@ -106,9 +97,7 @@ TEST_F(Scene, EmptyPedestalShowsItsFileColourOnceThenRed) {
   const ped fresh;
   const float* fileColour = fresh.getColor();
   ASSERT_NE(std::vector<float>(fileColour, fileColour + 3), (std::vector<float>{1, 0, 0}));
-  loadMaze({"#####",
-            "#X.P#",
-            "#####"});
+  loadMaze({"#####", "#X.P#", "#####"});
   setFrameShortcuts({.cullCells = false});  // the first frame is drawn from the unplaced viewer, which shows nothing
 
   display();
@@ -149,15 +138,14 @@ TEST_P(DoorPlacement, TurnsAndWallsTheDoorByItsNeighbours) {
   EXPECT_EQ(w.getTopEdge(), 5 * col + 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DoorPlacement,
-    testing::Values(
-        DoorCase{"WallsAtTheSidesTurnIt", {"#.#", "#D#", "#.#"}, {1, 1}, 90, false},
-        DoorCase{"WallsAboveAndBelowLeaveIt", {"###", ".D.", "###"}, {1, 1}, 0, false},
-        DoorCase{"BlankDiagonalTurnsAndWallsIt", {"#. ", ".D.", "#.#"}, {1, 1}, 90, true},
-        // Row -1 lies outside the grid and reads as blank.
-        DoorCase{"OnTheGridBorder", {"#D#", "#.#"}, {0, 1}, 90, true}),
-    [](const testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DoorPlacement,
+                         testing::Values(DoorCase{"WallsAtTheSidesTurnIt", {"#.#", "#D#", "#.#"}, {1, 1}, 90, false},
+                                         DoorCase{"WallsAboveAndBelowLeaveIt", {"###", ".D.", "###"}, {1, 1}, 0, false},
+                                         DoorCase{
+                                             "BlankDiagonalTurnsAndWallsIt", {"#. ", ".D.", "#.#"}, {1, 1}, 90, true},
+                                         // Row -1 lies outside the grid and reads as blank.
+                                         DoorCase{"OnTheGridBorder", {"#D#", "#.#"}, {0, 1}, 90, true}),
+                         [](const testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 // Teleporters turn 1 degree and orbs and pedestals 1.5 degrees per frame, whether the frame
 // shows them or not: the far group lies 190 units behind the viewer.

@@ -3,6 +3,8 @@
 // however busy the machine is. Only the decoding runs on its own clock (the output's decoding
 // thread); a test waits for it with a limit that only a hang reaches. And how files of every
 // kind decode. The real device and the end of the process: tests/sound_device_test.cpp.
+#include "media/sound.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "media/sound.h"
 #include "media/sound_file.h"
 #include "media/sound_loopback.h"
 #include "support/files.h"
@@ -205,7 +206,7 @@ TEST_F(SoundTest, FilesThatCannotPlayAreSilent) {
 
 // The seven shipped cues decode to short, clearly audible mono sounds.
 TEST(SoundFile, ShippedCuesDecode) {
-  const char* names[] = {"ding.au", "bubble.au", "beep_arcade.au", "beep_drop_of_water.au",
+  const char* names[] = {"ding.au",   "bubble.au", "beep_arcade.au", "beep_drop_of_water.au",
                          "cymbal.au", "Door-1.au", "bluejay2.au"};
   for (const char* file : names) {
     SCOPED_TRACE(file);

@@ -1,9 +1,8 @@
 // Start-up: the built game run as a player would run it, in a working directory that lacks a
 // file or holds a maze it cannot play, and the GL state that start-up leaves for the whole run.
-#include <gtest/gtest.h>
-
 #include <GL/glu.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -30,8 +29,7 @@ struct Outcome {
 
 // Runs the game in `dir` and collects its standard output until it exits; a game still running
 // after `timeout` is killed and counts as not exiting.
-Outcome runGame(const fs::path& dir, bool withDisplay,
-                std::chrono::seconds timeout = std::chrono::seconds(30)) {
+Outcome runGame(const fs::path& dir, bool withDisplay, std::chrono::seconds timeout = std::chrono::seconds(30)) {
   Outcome outcome;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return outcome;
@@ -101,7 +99,7 @@ TEST(StartUp, MissingOrUnplayableFilesEndTheGameWithOneLine) {
   const std::string tooManyLines = lines(501, 20);
   const std::string overAMegabyte = lines(2200, 500);
   const std::string noStart = "...\n";
-  const std::vector<std::string> allModels = {"door.txt", "space.txt", "start.txt", "tele.txt",
+  const std::vector<std::string> allModels = {"door.txt", "space.txt", "start.txt",  "tele.txt",
                                               "orb.txt",  "ped.txt",   "flutter.txt"};
   std::vector<std::string> allButWall = allModels;
   allButWall.push_back("maze.txt");
@@ -113,12 +111,17 @@ TEST(StartUp, MissingOrUnplayableFilesEndTheGameWithOneLine) {
     std::string output;
   } cases[] = {
       {"no maze file", {"flutter.txt"}, nullptr, true, "Couldn't open mazefile file \n"},
-      {"501 lines", {"flutter.txt"}, &tooManyLines, true,
+      {"501 lines",
+       {"flutter.txt"},
+       &tooManyLines,
+       true,
        "Couldn't read file maze.txt: line 501: a maze has at most 500 lines\n"},
-      {"over a megabyte", {"flutter.txt"}, &overAMegabyte, true,
+      {"over a megabyte",
+       {"flutter.txt"},
+       &overAMegabyte,
+       true,
        "Couldn't read file maze.txt: line 501: a maze has at most 500 lines\n"},
-      {"no start", {"flutter.txt"}, &noStart, true,
-       "Couldn't read file maze.txt: there is no start cell 'X'\n"},
+      {"no start", {"flutter.txt"}, &noStart, true, "Couldn't read file maze.txt: there is no start cell 'X'\n"},
       // The walls are built in the first frame, so the window is up by then.
       {"no wall model", allButWall, nullptr, true, "Couldn't open file wall.txt\n"},
       // The birds read theirs before the window opens: no display is needed to get there.
@@ -176,8 +179,7 @@ TEST(StartUp, RenderStateForTheWholeRun) {
     const char* name;
     unsigned int texture;
     int width, height;
-  } textures[] = {
-      {"leaf", textureLeaf, 128, 256}, {"wall", textureWall, 128, 128}, {"grass", textureGrass, 128, 128}};
+  } textures[] = {{"leaf", textureLeaf, 128, 256}, {"wall", textureWall, 128, 128}, {"grass", textureGrass, 128, 128}};
   for (const auto& t : textures) {
     SCOPED_TRACE(t.name);
     EXPECT_NE(t.texture, 0u);

@@ -1,8 +1,9 @@
 // The raw texture loader: which file sizes it takes, that a refused file leaves the GL state
 // alone, and that the file's rows become the image rows from t = 0 up.
-#include <gtest/gtest.h>
+#include "media/texture.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "media/texture.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -77,10 +77,8 @@ TEST(LoadRawTexture, TakesAtLeastTheImageSizeAndRefusesLessUntouched) {
     const char* name;
     Loader load;
   } loaders[] = {
-      {"from a file",
-       [&](const std::string& bytes, unsigned int t) {
-         return loadRawTexture(files.write(bytes).c_str(), kWidth, kHeight, t);
-       }},
+      {"from a file", [&](const std::string& bytes,
+                          unsigned int t) { return loadRawTexture(files.write(bytes).c_str(), kWidth, kHeight, t); }},
       {"from bytes",
        [](const std::string& bytes, unsigned int t) { return loadRawTextureBytes(bytes, kWidth, kHeight, t); }},
   };
@@ -134,9 +132,7 @@ TEST(LoadRawTexture, TakesAtLeastTheImageSizeAndRefusesLessUntouched) {
 TEST(LoadRawTexture, FileRowsAreImageRowsFromTZeroUp) {
   ensureGlWindow();
   RawFiles files;
-  const struct {
-    int width, height, extra;
-  } images[] = {{128, 256, 0}, {3, 2, 4}};
+  const struct { int width, height, extra; } images[] = {{128, 256, 0}, {3, 2, 4}};
   for (const auto& image : images) {
     SCOPED_TRACE(std::to_string(image.width) + " by " + std::to_string(image.height));
     const std::string bytes = imageBytes(image.width, image.height, image.extra);

@@ -1,5 +1,6 @@
 // The keyboard only raises requests and flips toggles; the tick carries them out in a fixed
 // order. Esc ends the real program.
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <GL/freeglut.h>
 
 #include "game/frame_state.h"
 #include "game/main.h"
@@ -42,12 +41,7 @@ class Tick : public testing::Test {
 };
 
 const std::vector<std::string> kOpenRoom = {
-    "#######",
-    "#.....#",
-    "#.....#",
-    "#..X..#",
-    "#.....#",
-    "#######",
+    "#######", "#.....#", "#.....#", "#..X..#", "#.....#", "#######",
 };
 
 // Every key: the six letters in either case raise their request or flip their toggle, any
@@ -56,8 +50,8 @@ TEST_F(Tick, KeyTableIgnoresCaseAndUnknownKeys) {
   build(kOpenRoom);
   const float eyeX = camera.getEyesX(), eyeY = camera.getEyesY();
   // The keys that do something, and what each raises or flips; every other key does nothing.
-  const std::map<int, std::string> known = {{'i', "forward"}, {'I', "forward"}, {'j', "left"}, {'J', "left"},
-                                            {'l', "right"},   {'L', "right"},   {'m', "map"},  {'M', "map"},
+  const std::map<int, std::string> known = {{'i', "forward"}, {'I', "forward"}, {'j', "left"},     {'J', "left"},
+                                            {'l', "right"},   {'L', "right"},   {'m', "map"},      {'M', "map"},
                                             {'f', "fog"},     {'F', "fog"},     {'t', "textures"}, {'T', "textures"}};
   for (int key = 0; key < 256; ++key) {
     if (key == 27) continue;
@@ -115,17 +109,12 @@ TEST_P(OneTick, StepsAtMostOnceThenTurnsAtMostOnce) {
   EXPECT_EQ(camera.getAngle(), GetParam().angle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, OneTick, testing::ValuesIn(kTickCases),
-                         ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Keys, OneTick, testing::ValuesIn(kTickCases), ByCaseName());
 
 // The light takes the eye before the tick's step, so it trails a step, and a teleport, by
 // one tick.
 TEST_F(Tick, LightTrailsTheEyeByOneTick) {
-  build({"#####",
-         "#.4.#",
-         "#.3.#",
-         "#.X.#",
-         "#####"});
+  build({"#####", "#.4.#", "#.3.#", "#.X.#", "#####"});
   for (int press = 0; press < 3; ++press) {
     const float before[4] = {camera.getEyesX(), camera.getEyesY(), camera.getEyesZ(), 1.0f};
     keyboard('i', 0, 0);
@@ -142,9 +131,9 @@ TEST_F(Tick, LightTrailsTheEyeByOneTick) {
 // Bird 0 perches on (14, 22); it flies on in a tick when its cell centre is at most 10 away.
 struct BirdCase {
   const char* name;
-  int row, col;    // where the player starts
-  int leftTurns;   // then turns
-  int steps;       // and walks, without any rule applied
+  int row, col;             // where the player starts
+  int leftTurns;            // then turns
+  int steps;                // and walks, without any rule applied
   float nearest, farthest;  // the distance this puts the bird at
   bool flies;
 };
@@ -179,8 +168,7 @@ TEST_P(BirdRange, BirdFliesOnlyWithinTenUnits) {
   EXPECT_EQ(flutters[0].getHeight() != height, c.flies);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, BirdRange, testing::ValuesIn(kBirdCases),
-                         ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Distances, BirdRange, testing::ValuesIn(kBirdCases), ByCaseName());
 
 // ---- Esc, on the real program ----
 
@@ -205,13 +193,12 @@ TEST(Esc, EndsTheGameWithStatus255) {
     _exit(127);
   }
   const std::string xdotool = "DISPLAY=" + display + " xdotool ";
-  const std::string press = xdotool + "search --name Vellomar windowfocus >/dev/null 2>&1 && " + xdotool +
-                            "key Escape >/dev/null 2>&1";
+  const std::string press =
+      xdotool + "search --name Vellomar windowfocus >/dev/null 2>&1 && " + xdotool + "key Escape >/dev/null 2>&1";
   int status = 0;
   pid_t ended = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (game > 0 && (ended = waitpid(game, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (game > 0 && (ended = waitpid(game, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
     if (std::system(press.c_str()) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

@@ -1,6 +1,8 @@
 // The rules' sine and cosine (game/trig.h) against the C library's sinf and cosf, which the
 // game used before and which the recordings were made with: on every heading a player can
 // reach, and on a sample of all floats.
+#include "game/trig.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <limits>
 #include <vector>
 
-#include "game/trig.h"
 #include "game/viewer.h"
 
 namespace {
@@ -102,9 +103,8 @@ struct Disagreements {
 std::ostream& operator<<(std::ostream& out, const Disagreements& d) {
   out << d.count << " of " << d.checked << " differ";
   for (float x : d.first) {
-    out << "\n  at " << std::hexfloat << x << ": sin " << sineCosine(x).sine << " against "
-        << std::sin(x) << ", cos " << sineCosine(x).cosine << " against " << std::cos(x)
-        << std::defaultfloat;
+    out << "\n  at " << std::hexfloat << x << ": sin " << sineCosine(x).sine << " against " << std::sin(x) << ", cos "
+        << sineCosine(x).cosine << " against " << std::cos(x) << std::defaultfloat;
   }
   return out;
 }
@@ -161,9 +161,8 @@ TEST(HeadingTrig, EqualsTheCLibraryOnEveryReachableHeading) {
 TEST(HeadingTrig, EqualsTheCLibraryOnOtherFloats) {
   const float inf = std::numeric_limits<float>::infinity();
   Disagreements d;
-  for (float x : {0.0f, 0x1p-149f, 0x1p-126f, 0x1p-12f, 0.75f, 120.0f, 1.5707964f, 3.1415927f,
-                  1e10f, 0x1p100f, std::numeric_limits<float>::max(), inf,
-                  std::numeric_limits<float>::quiet_NaN()}) {
+  for (float x : {0.0f, 0x1p-149f, 0x1p-126f, 0x1p-12f, 0.75f, 120.0f, 1.5707964f, 3.1415927f, 1e10f, 0x1p100f,
+                  std::numeric_limits<float>::max(), inf, std::numeric_limits<float>::quiet_NaN()}) {
     for (float y : {x, std::nextafter(x, 0.0f), std::nextafter(x, inf)}) {
       d.check(y);
       d.check(-y);

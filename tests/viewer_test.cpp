@@ -1,14 +1,14 @@
 // The player's eye: placement, steps, turns, rollbacks and jumps. Expected values are what
 // single-precision storage gives with pi taken as 3.14 in the heading (cos and sin taken in
 // float of the float-rounded radians).
+#include "game/viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
-
-#include "game/viewer.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ struct ViewerCase {
 void PrintTo(const ViewerCase& c, std::ostream* out) { *out << c.name; }
 
 const ViewerCase kCases[] = {
-    {"untouched viewer is all zero", [](viewer&) {},
-     {{0, 0, 0}, {0, 0, 0}, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {"untouched viewer is all zero", [](viewer&) {}, {{0, 0, 0}, {0, 0, 0}, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
     {"initialize stands on the cell centre looking along -x",
      [](viewer& v) { v.initialize(10, 20); },
      {{52.5f, 102.5f, 5}, {47.5f, 102.5f, 5}, 0, {10, 20}, {0, 0}, {0, 0}, {0, 0}}},
@@ -74,30 +73,51 @@ const ViewerCase kCases[] = {
      },
      // cos(6.28f) = 0.99999493, sin(6.28f) = -0.0031850920
      {{52.5f, 102.5f, 5}, {47.500027f, 102.51592f, 5}, 360, {10, 20}, {0, 0}, {0, 0}, {0, 0}}},
-    {"a step at 45 degrees records both cells and both eyes", fourStepsAt45,
-     {{49.67044f, 99.6727f, 5}, {48.96305f, 98.965874f, 5}, 45, {10, 20}, {9, 19},
-      {50.37783f, 100.37952f}, {49.67044f, 99.6727f}}},
+    {"a step at 45 degrees records both cells and both eyes",
+     fourStepsAt45,
+     {{49.67044f, 99.6727f, 5},
+      {48.96305f, 98.965874f, 5},
+      45,
+      {10, 20},
+      {9, 19},
+      {50.37783f, 100.37952f},
+      {49.67044f, 99.6727f}}},
     {"oldXoldY undoes the step and keeps its record",
      [](viewer& v) {
        fourStepsAt45(v);
        v.oldXoldY();
      },
-     {{50.37783f, 100.37952f, 5}, {49.67044f, 99.6727f, 5}, 45, {10, 20}, {9, 19},
-      {50.37783f, 100.37952f}, {49.67044f, 99.6727f}}},
+     {{50.37783f, 100.37952f, 5},
+      {49.67044f, 99.6727f, 5},
+      45,
+      {10, 20},
+      {9, 19},
+      {50.37783f, 100.37952f},
+      {49.67044f, 99.6727f}}},
     {"newXoldY keeps the step along x only",
      [](viewer& v) {
        fourStepsAt45(v);
        v.newXoldY();
      },
-     {{49.67044f, 100.37952f, 5}, {48.96305f, 99.6727f, 5}, 45, {10, 20}, {9, 19},
-      {50.37783f, 100.37952f}, {49.67044f, 99.6727f}}},
+     {{49.67044f, 100.37952f, 5},
+      {48.96305f, 99.6727f, 5},
+      45,
+      {10, 20},
+      {9, 19},
+      {50.37783f, 100.37952f},
+      {49.67044f, 99.6727f}}},
     {"oldXnewY keeps the step along y only",
      [](viewer& v) {
        fourStepsAt45(v);
        v.oldXnewY();
      },
-     {{50.37783f, 99.6727f, 5}, {49.67044f, 98.965874f, 5}, 45, {10, 20}, {9, 19},
-      {50.37783f, 100.37952f}, {49.67044f, 99.6727f}}},
+     {{50.37783f, 99.6727f, 5},
+      {49.67044f, 98.965874f, 5},
+      45,
+      {10, 20},
+      {9, 19},
+      {50.37783f, 100.37952f},
+      {49.67044f, 99.6727f}}},
     {"rollbacks in a row read only the record",
      [](viewer& v) {
        fourStepsAt45(v);
@@ -106,15 +126,25 @@ const ViewerCase kCases[] = {
        v.oldXoldY();
        v.oldXoldY();
      },
-     {{50.37783f, 100.37952f, 5}, {49.67044f, 99.6727f, 5}, 45, {10, 20}, {9, 19},
-      {50.37783f, 100.37952f}, {49.67044f, 99.6727f}}},
+     {{50.37783f, 100.37952f, 5},
+      {49.67044f, 99.6727f, 5},
+      45,
+      {10, 20},
+      {9, 19},
+      {50.37783f, 100.37952f},
+      {49.67044f, 99.6727f}}},
     {"changeEyes jumps to a cell centre and keeps heading and record",
      [](viewer& v) {
        fourStepsAt45(v);
        v.changeEyes(3, 4);
      },
-     {{17.5f, 22.5f, 5}, {16.792612f, 21.793175f, 5}, 45, {10, 20}, {9, 19},
-      {50.37783f, 100.37952f}, {49.67044f, 99.6727f}}},
+     {{17.5f, 22.5f, 5},
+      {16.792612f, 21.793175f, 5},
+      45,
+      {10, 20},
+      {9, 19},
+      {50.37783f, 100.37952f},
+      {49.67044f, 99.6727f}}},
 };
 
 class ViewerTable : public testing::TestWithParam<ViewerCase> {};

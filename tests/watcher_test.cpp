@@ -1,6 +1,8 @@
 // Watching a recording like a film: wherever the watcher goes, forward or back, in any order and
 // however little memory it may keep, the game stands exactly where a straight replay to that tick
 // leaves it.
+#include "demo/watcher.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "demo/replay.h"
-#include "demo/watcher.h"
 #include "game/main.h"
 #include "game/state_line.h"
 #include "support/gl_window.h"

@@ -4,6 +4,4 @@
 
 #include "calculate_core.h"
 
-int main() {
-    return calculate::runCalculate(std::cin, std::cout, std::cerr);
-}
+int main() { return calculate::runCalculate(std::cin, std::cout, std::cerr); }

@@ -9,7 +9,7 @@
 namespace calculate {
 
 struct Vec3 {
-    float x, y, z;
+  float x, y, z;
 };
 
 // Reads one decimal number the way the C "%f" conversion does: leading white
@@ -21,7 +21,7 @@ struct Vec3 {
 std::optional<float> readFloat(std::istream& in, std::string* bad = nullptr);
 
 struct Edges {
-    Vec3 b1, b2;
+  Vec3 b1, b2;
 };
 
 // b1 = v1 - v2, b2 = v2 - v3.

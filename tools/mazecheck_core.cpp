@@ -22,10 +22,14 @@ std::string shown(std::string_view chars) {
   std::string out;
   for (const char c : chars) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (u < 0x20 || u >= 0x7F) out += std::string("\\x") + hex[u >> 4] + hex[u & 15];
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (u < 0x20 || u >= 0x7F)
+      out += std::string("\\x") + hex[u >> 4] + hex[u & 15];
+    else
+      out += c;
   }
   return out;
 }
@@ -204,9 +208,8 @@ class Checker {
 
   // ---- Birds ----
   void checkPerches() {
-    const std::string perches = at(perchCells[0][0], perchCells[0][1]) + ", " +
-                                at(perchCells[1][0], perchCells[1][1]) + " and " +
-                                at(perchCells[2][0], perchCells[2][1]);
+    const std::string perches = at(perchCells[0][0], perchCells[0][1]) + ", " + at(perchCells[1][0], perchCells[1][1]) +
+                                " and " + at(perchCells[2][0], perchCells[2][1]);
     eachCell([&](int row, int col, char c) {
       if (!meaning(c).perch) return;
       for (const auto& perch : perchCells)
@@ -220,9 +223,12 @@ class Checker {
         const int row = flightPaths[bird][i], col = flightPaths[bird][i + 1];
         const CellKind kind = meaningAt(row, col).kind;
         if (meaningAt(row, col).hasFloor()) continue;
-        const char* what = kind == CellKind::Wall ? "this wall" : kind == CellKind::Void ? "the void here" : "a cell that means nothing";
-        warn(row, col, "the bird perched at " + at(perchRow, perchCol) + " flies over " + what +
-                           ": its flight path leaves the floor");
+        const char* what = kind == CellKind::Wall   ? "this wall"
+                           : kind == CellKind::Void ? "the void here"
+                                                    : "a cell that means nothing";
+        warn(row, col,
+             "the bird perched at " + at(perchRow, perchCol) + " flies over " + what +
+                 ": its flight path leaves the floor");
       }
     }
   }
@@ -239,8 +245,8 @@ class Checker {
       if (!fromEdge) return;
       const CellKind kind = meaning(c).kind;
       const char* what = kind == CellKind::Door ? "door" : kind == CellKind::OrbOnPedestal ? "orb" : "pedestal";
-      warn(row, col, std::string("a step that starts in row or column 0 cannot enter this ") + what +
-                         ": the game takes it back");
+      warn(row, col,
+           std::string("a step that starts in row or column 0 cannot enter this ") + what + ": the game takes it back");
     });
   }
 
@@ -352,12 +358,16 @@ class Checker {
       // One finding for each stretch of floor out of reach, at its first '.' cell.
       std::vector<std::pair<int, int>> queue;
       mark(reported, queue, row, col);
-      flood(reported, queue, [&](int, int, int r, int k) { return meaningAt(r, k).hasFloor() && !player_[index(r, k)]; });
-      const auto more = std::count_if(queue.begin(), queue.end(), [&](auto rc) { return meaningAt(rc.first, rc.second).kind == CellKind::Floor; }) - 1;
-      warn(row, col, "the player cannot reach this floor from the start" +
-                         (more == 0 ? std::string()
-                                    : " (nor " + std::to_string(more) + " more '.' cell" + (more == 1 ? "" : "s") +
-                                          " joined to it)"));
+      flood(reported, queue,
+            [&](int, int, int r, int k) { return meaningAt(r, k).hasFloor() && !player_[index(r, k)]; });
+      const auto more = std::count_if(queue.begin(), queue.end(),
+                                      [&](auto rc) { return meaningAt(rc.first, rc.second).kind == CellKind::Floor; }) -
+                        1;
+      warn(row, col,
+           "the player cannot reach this floor from the start" +
+               (more == 0
+                    ? std::string()
+                    : " (nor " + std::to_string(more) + " more '.' cell" + (more == 1 ? "" : "s") + " joined to it)"));
     });
   }
 
@@ -418,8 +428,8 @@ MazeReport report(std::string_view text, const MazeGrid& grid, const MazeParseRe
 }  // namespace
 
 int MazeReport::errors() const {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                        [](const Finding& f) { return f.severity == Severity::Error; }));
+  return static_cast<int>(
+      std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; }));
 }
 
 int MazeReport::warnings() const { return static_cast<int>(findings.size()) - errors(); }

@@ -4,9 +4,7 @@ namespace {
 
 const char* severityName(Severity s) { return s == Severity::Error ? "error" : "warning"; }
 
-std::string counted(int n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
+std::string counted(int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 // The length of the valid UTF-8 sequence that starts at s[i] (its shortest form, no surrogate,
 // at most U+10FFFF), or 0 when the bytes there are not one.
@@ -97,7 +95,7 @@ std::string reportAsJson(const std::string& fileName, const MazeReport& report) 
            ", \"column\": " + std::to_string(f.column) + ", \"severity\": \"" + severityName(f.severity) +
            "\", \"message\": " + jsonString(f.message) + "}";
   }
-  out += "], \"errors\": " + std::to_string(report.errors()) + ", \"warnings\": " +
-         std::to_string(report.warnings()) + ", \"verdict\": \"" + verdictOf(report) + "\"}\n";
+  out += "], \"errors\": " + std::to_string(report.errors()) + ", \"warnings\": " + std::to_string(report.warnings()) +
+         ", \"verdict\": \"" + verdictOf(report) + "\"}\n";
   return out;
 }

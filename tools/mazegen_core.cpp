@@ -106,7 +106,8 @@ void openUp(Maze& maze, Random& random) {
 void openFlightPaths(Maze& maze) {
   for (int bird = 0; bird < 3; ++bird) {
     const auto path = flightPath(bird);
-    const bool fits = std::all_of(path.begin(), path.end(), [&](auto cell) { return maze.inner(cell.first, cell.second); });
+    const bool fits =
+        std::all_of(path.begin(), path.end(), [&](auto cell) { return maze.inner(cell.first, cell.second); });
     if (!fits) continue;
     for (const auto& [row, col] : path) maze.at(row, col) = '.';
     maze.at(path[0].first, path[0].second) = 'F';
@@ -319,9 +320,7 @@ std::string generateMaze(int size, std::uint64_t seed, MazeKind kind) {
   Maze maze(size);
   switch (kind) {
     case MazeKind::Walls:
-    case MazeKind::Hall:
-      scatterWalls(maze, random, kind == MazeKind::Walls ? 30 : 0);
-      break;
+    case MazeKind::Hall: scatterWalls(maze, random, kind == MazeKind::Walls ? 30 : 0); break;
     case MazeKind::Orbs:
     case MazeKind::Freezers:
       scatterWalls(maze, random, 0);

@@ -21,7 +21,11 @@ const bool programReadsBirdsBeforeMain = true;
 namespace {
 // The page shows each key a replay presses.
 void showKeyOnPage(unsigned char key) {
-  EM_ASM({ if (Module['showKey']) Module['showKey']($0); }, key);
+  EM_ASM(
+      {
+        if (Module['showKey']) Module['showKey']($0);
+      },
+      key);
 }
 }  // namespace
 

@@ -71,8 +71,10 @@ EMSCRIPTEN_KEEPALIVE const char* mazeToolsCells(int reduced) {
     for (const cell_table::Row& row : rows)
       for (const char c : row.chars) addEntry(answer, c, row.meaning);
   };
-  if (reduced) addRows(cell_table::kReduced);
-  else addRows(cell_table::kFullGame);
+  if (reduced)
+    addRows(cell_table::kReduced);
+  else
+    addRows(cell_table::kFullGame);
   for (char c = '!'; c <= '~'; ++c)
     if (!cellMeaning(c, reduced).meansSomething()) {
       addEntry(answer, c, cellMeaning(c, reduced));

@@ -3,14 +3,13 @@
 // are due on the game's clock, then draws once. The game's clock follows the real one, but a
 // frame advances it by at most kMostGameTimePerFrame, so a tab that was hidden, or a machine
 // too slow for the ticks, never makes the game catch up with a burst of ticks.
+#include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include <GLES2/gl2.h>
 
 #include "browser_loop.h"
 #include "vgl.h"

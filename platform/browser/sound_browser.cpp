@@ -20,17 +20,29 @@ std::function<void(const char*)>& listener() {
 void openSound(std::initializer_list<const char*> cueFiles) {
   std::string names;
   for (const char* name : cueFiles) names += std::string(name) + "\n";
-  EM_ASM({ if (Module['loadCues']) Module['loadCues'](UTF8ToString($0).split('\n').filter(Boolean)); }, names.c_str());
+  EM_ASM(
+      {
+        if (Module['loadCues']) Module['loadCues'](UTF8ToString($0).split('\n').filter(Boolean));
+      },
+      names.c_str());
 }
 
 void playCue(const char* fileName) {
   if (listener()) listener()(fileName);
-  EM_ASM({ if (Module['playCue']) Module['playCue'](UTF8ToString($0)); }, fileName);
+  EM_ASM(
+      {
+        if (Module['playCue']) Module['playCue'](UTF8ToString($0));
+      },
+      fileName);
 }
 
 void playChirp() {
   if (listener()) listener()(kChirpFile);
-  EM_ASM({ if (Module['playChirp']) Module['playChirp'](UTF8ToString($0)); }, kChirpFile);
+  EM_ASM(
+      {
+        if (Module['playChirp']) Module['playChirp'](UTF8ToString($0));
+      },
+      kChirpFile);
 }
 
 void setCueListener(std::function<void(const char*)> f) { listener() = std::move(f); }

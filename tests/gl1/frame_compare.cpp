@@ -51,8 +51,8 @@ double ssim(const Image& a, const Image& b, Rect skip) {
       const double meanA = sumA / n, meanB = sumB / n;
       const double varA = sumAA / n - meanA * meanA, varB = sumBB / n - meanB * meanB;
       const double cov = sumAB / n - meanA * meanB;
-      total += ((2 * meanA * meanB + c1) * (2 * cov + c2)) /
-               ((meanA * meanA + meanB * meanB + c1) * (varA + varB + c2));
+      total +=
+          ((2 * meanA * meanB + c1) * (2 * cov + c2)) / ((meanA * meanA + meanB * meanB + c1) * (varA + varB + c2));
       ++windows;
     }
   return windows ? total / windows : 0.0;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "gl1/frame_compare.h"
 #include "support/data_scratch.h"
 #include "support/files.h"
-#include "gl1/frame_compare.h"
 
 namespace fs = std::filesystem;
 
@@ -66,8 +66,8 @@ void expectShotsAlike(const PlayedScenario& played, std::initializer_list<const 
     ASSERT_FALSE(layer.rgb.empty()) << name;
     const double similarity = ssim(fixed, layer, leftOut);
     const double differing = differingShare(fixed, layer, leftOut, 8);
-    std::printf("%s%-9s SSIM %.4f, %.3f %% of pixels differ by more than 8 levels\n", prefix.c_str(), name,
-                similarity, 100 * differing);
+    std::printf("%s%-9s SSIM %.4f, %.3f %% of pixels differ by more than 8 levels\n", prefix.c_str(), name, similarity,
+                100 * differing);
     EXPECT_GE(similarity, kLeastSimilarity) << prefix << name;
     EXPECT_LE(differing, kMostDiffering) << prefix << name;
     if (similarity < kLeastSimilarity || differing > kMostDiffering)
@@ -187,7 +187,8 @@ TEST(GlLayerFixtures, DisplayListsTakeTheCallersNormalAndSetTheirColourFirst) {
       for (const Image* shot : {&fixedShot, &layerShot}) {
         const std::array<int, 3> got = colourAt(*shot, where[k][0], where[k][1]);
         for (int c = 0; c < 3; ++c)
-          EXPECT_NEAR(got[c], e.colours[k][c], 3) << e.fixture << " square " << k << (shot == &fixedShot ? " fixed" : " layer");
+          EXPECT_NEAR(got[c], e.colours[k][c], 3)
+              << e.fixture << " square " << k << (shot == &fixedShot ? " fixed" : " layer");
       }
     EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering) << e.fixture;
   }
@@ -207,7 +208,8 @@ TEST(GlLayerFixtures, DisplayListsKeepGlutSolids) {
     for (const Image* shot : {&fixedShot, &layerShot}) {
       const int i = 3 * (p.y * shot->width + p.x);
       for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(shot->rgb[i + c], p.colour[c], 3) << p.x << "," << p.y << (shot == &fixedShot ? " fixed" : " layer");
+        EXPECT_NEAR(shot->rgb[i + c], p.colour[c], 3)
+            << p.x << "," << p.y << (shot == &fixedShot ? " fixed" : " layer");
     }
   EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering);
 }

@@ -1,7 +1,7 @@
 // Small scenes of what the GL 1.x layer must do as fixed-function GL does, though the full game
 // does not show it: display lists that leave the normal to the caller or set a colour before
-// what they draw, lines on either side of the clip plane and in it, and GL's errors for misuse. Built against the system's GL and against the
-// layer; gl_layer_test compares what the two write.
+// what they draw, lines on either side of the clip plane and in it, and GL's errors for misuse. Built against the
+// system's GL and against the layer; gl_layer_test compares what the two write.
 //
 //   layer_fixtures OUTDIR FIXTURE...
 //

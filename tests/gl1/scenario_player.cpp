@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "game/window.h"
 #include "game/main.h"
 #include "game/state_line.h"
+#include "game/window.h"
 
 #ifdef PLAYS_REDUCED_BUILD
 const bool programIsReduced = true;

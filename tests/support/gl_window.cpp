@@ -1,9 +1,10 @@
-#include "game/window.h"
 #include "support/gl_window.h"
 
 #include <GL/freeglut.h>
 
 #include <cstring>
+
+#include "game/window.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 

@@ -35,11 +35,14 @@ bool writeTone(const std::filesystem::path& path, int format, int rate, double f
     samples.clear();
     for (long f = first; f < frames && f < first + rate; ++f)
       for (int c = 0; c < channels; ++c)
-        samples.push_back(static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(f) / rate)));
+        samples.push_back(
+            static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(f) / rate)));
     sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
   }
   sf_close(file);
   return true;
 }
 
-void extendWithHole(const std::filesystem::path& path, std::uintmax_t bytes) { std::filesystem::resize_file(path, bytes); }
+void extendWithHole(const std::filesystem::path& path, std::uintmax_t bytes) {
+  std::filesystem::resize_file(path, bytes);
+}

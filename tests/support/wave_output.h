@@ -10,7 +10,7 @@
 std::string waveOutputConfig(const std::filesystem::path& wavePath);
 
 struct Recording {
-  int rate = 0;            // 0 when there was no readable output file
+  int rate = 0;             // 0 when there was no readable output file
   std::vector<float> mono;  // channels averaged
 
   // Seconds from the first audible sample; -1 when nothing is audible.
