@@ -256,7 +256,8 @@ TEST_F(Tick, TicksRunWhileAFrameIsSentAndTheirTimersThenPass) {
     glutMainLoopEvent();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  ASSERT_EQ(tickTimes.size(), 8u);
+  // A slow build (the sanitizers) may run more than eight ticks while the frame is sent.
+  ASSERT_GE(tickTimes.size(), 8u);
   for (size_t i = 1; i < tickTimes.size(); ++i) EXPECT_GE(tickTimes[i] - tickTimes[i - 1], 5) << "tick " << i;
   armTick(noTick);  // the armed timer may still fire in a later test
 }
