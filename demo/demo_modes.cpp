@@ -38,7 +38,7 @@ struct DemoSession {
   // play and time
   ReplaySource source;
   std::unique_ptr<Replay> replay;
-  std::unique_ptr<Watcher> watcher;  // steps the replay, and takes it back and forth in play
+  std::unique_ptr<Watcher> watcher;  // play: steps the replay, and takes it back and forth
   bool replayBegun = false;
   bool timed = false;
   bool paused = false;     // play: the watcher holds the picture
@@ -134,7 +134,8 @@ const RecordingHeader& openRecording() {
                  session.fileName.c_str());
   session.replay = std::make_unique<Replay>(session.source.reader());
   session.replay->showKeysWith(session.keyShown);
-  session.watcher = std::make_unique<Watcher>(*session.replay);
+  // A timed replay keeps no states: copying them would land in the frames it times.
+  if (!session.timed) session.watcher = std::make_unique<Watcher>(*session.replay);
   return session.source.header();
 }
 
@@ -152,12 +153,19 @@ void showPosition() {
 void beginReplay() {
   if (session.replayBegun) return;
   session.replayBegun = true;
-  session.watcher->begin();
+  if (session.watcher)
+    session.watcher->begin();
+  else
+    session.replay->begin();
 }
 
 void advanceReplay() {
   beginReplay();
-  if (!session.replay->done()) session.watcher->step();
+  if (session.replay->done()) return;
+  if (session.watcher)
+    session.watcher->step();
+  else
+    session.replay->step();
 }
 
 // The watcher's keys, while a recording is shown at its pace: Space pauses and goes on, ',' and
@@ -183,7 +191,7 @@ bool watcherKey(unsigned char key) {
 // While a recording is shown, the keys that only change the picture still work; Esc ends it.
 void watchingKey(unsigned char key, int x, int y) {
   if (key == 27) refuse(session.fileName + ": stopped at tick " + std::to_string(session.replay->tick()), 0);
-  if (!session.timed && !flags[kBuildPass] && watcherKey(key)) return;
+  if (session.watcher && !flags[kBuildPass] && watcherKey(key)) return;
   const char lower = static_cast<char>(std::tolower(key));
   if (!programIsReduced && (lower == 'm' || lower == 'f' || lower == 't')) keyboard(key, x, y);
 }

@@ -90,8 +90,9 @@ std::uint64_t modelFilesDigest() {
 const char* missingModelFile(bool reduced) {
   for (const char* name : kModelFiles) {
     if (reduced && name == flutterfile) continue;  // the workstation build has no birds
-    std::string contents;
-    if (readDataFile(name, 0, contents) == DataFileStatus::CannotOpen) return name;
+    std::FILE* file = openDataStream(name);
+    if (!file) return name;
+    std::fclose(file);
   }
   return nullptr;
 }
