@@ -43,6 +43,7 @@ struct DemoSession {
   bool timed = false;
   bool paused = false;     // play: the watcher holds the picture
   bool navigated = false;  // play: the watcher's keys were used, so the end pauses instead of ending
+  long long lastTick = 0;  // play: the recording's length in ticks
   void (*positionShown)(long long tick, bool paused) = nullptr;
   // time
   std::vector<double> frameMs;
@@ -135,7 +136,10 @@ const RecordingHeader& openRecording() {
   session.replay = std::make_unique<Replay>(session.source.reader());
   session.replay->showKeysWith(session.keyShown);
   // A timed replay keeps no states: copying them would land in the frames it times.
-  if (!session.timed) session.watcher = std::make_unique<Watcher>(*session.replay);
+  if (!session.timed) {
+    session.watcher = std::make_unique<Watcher>(*session.replay);
+    session.lastTick = session.source.lastTick();
+  }
   return session.source.header();
 }
 
@@ -168,6 +172,14 @@ void advanceReplay() {
     session.replay->step();
 }
 
+// Takes the watched recording to `tick`; from now on its end pauses it instead of ending it.
+void seekWatched(long long tick) {
+  session.navigated = true;
+  beginReplay();
+  session.watcher->seek(tick);
+  showPosition();
+}
+
 // The watcher's keys, while a recording is shown at its pace: Space pauses and goes on, ',' and
 // '.' take it a tick back or forward (paused), '[' and ']' five seconds back or forward.
 bool watcherKey(unsigned char key) {
@@ -181,17 +193,14 @@ bool watcherKey(unsigned char key) {
     case ']': to += kJump; break;
     default: return false;
   }
-  session.navigated = true;
-  beginReplay();
-  session.watcher->seek(to);
-  showPosition();
+  seekWatched(to);
   return true;
 }
 
 // While a recording is shown, the keys that only change the picture still work; Esc ends it.
 void watchingKey(unsigned char key, int x, int y) {
   if (key == 27) refuse(session.fileName + ": stopped at tick " + std::to_string(session.replay->tick()), 0);
-  if (session.watcher && !flags[kBuildPass] && watcherKey(key)) return;
+  if (watchKey(key)) return;
   const char lower = static_cast<char>(std::tolower(key));
   if (!programIsReduced && (lower == 'm' || lower == 'f' || lower == 't')) keyboard(key, x, y);
 }
@@ -290,6 +299,17 @@ void noTick(int) {}
 void showReplayKeys(void (*show)(unsigned char)) { session.keyShown = show; }
 
 void showWatchPosition(void (*show)(long long tick, bool paused)) { session.positionShown = show; }
+
+WatchPosition watchPosition() {
+  if (!session.watcher) return {};
+  return {true, session.replay->tick(), session.lastTick, session.paused};
+}
+
+bool watchKey(unsigned char key) { return session.watcher && !flags[kBuildPass] && watcherKey(key); }
+
+void watchSeek(long long tick) {
+  if (session.watcher && !flags[kBuildPass]) seekWatched(tick);
+}
 
 void replayGame(int argc, char** argv, const std::string& name, bool timed) {
   session.fileName = name;

@@ -24,3 +24,21 @@ void showReplayKeys(void (*show)(unsigned char));
 // Has `show` called with the tick a watched recording stands at, whenever the watcher moves it
 // or pauses, for a platform that shows where it stands.
 void showWatchPosition(void (*show)(long long tick, bool paused));
+
+// Where a recording shown at its pace stands, for a platform that offers controls besides the
+// keys (the page's position bar): nothing is watched (a game, a timed replay) when `watching` is
+// false. `lastTick` is where the recording ends.
+struct WatchPosition {
+  bool watching = false;
+  long long tick = 0;
+  long long lastTick = 0;
+  bool paused = false;
+};
+WatchPosition watchPosition();
+
+// One of the watcher's keys (Space , . [ ]), as if typed; false for any other key, or when
+// nothing is watched.
+bool watchKey(unsigned char key);
+
+// Takes the watched recording to `tick` (as near as it goes), paused or running as it was.
+void watchSeek(long long tick);

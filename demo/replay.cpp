@@ -9,7 +9,8 @@
 std::uint64_t gameStateDigest() { return fnv1a(gameStateLine()); }
 
 bool ReplaySource::open(const std::string& name, bool reduced) {
-  stream_.open(pathFromStartingFolder(name), std::ios::binary);
+  path_ = pathFromStartingFolder(name);
+  stream_.open(path_, std::ios::binary);
   if (!stream_) {
     error_ = name + ": cannot open it: " + std::strerror(errno);
     return false;
@@ -31,6 +32,16 @@ bool ReplaySource::open(const std::string& name, bool reduced) {
     return false;
   }
   return true;
+}
+
+long long ReplaySource::lastTick() const {
+  std::ifstream in(path_, std::ios::binary);
+  RecordingReader ahead(in);
+  long long last = 0;
+  if (!ahead.readHeader()) return last;
+  RecordingEvent event;
+  while (ahead.next(event)) last = event.tick;
+  return last;
 }
 
 void Replay::begin() { catchUp(); }

@@ -22,10 +22,14 @@ class ReplaySource {
   RecordingReader& reader() { return *reader_; }
   const RecordingHeader& header() const { return reader_->header(); }
   const std::string& error() const { return error_; }
+  // The last tick the recording reaches, read ahead on a stream of its own (a watcher's position
+  // bar spans it); 0 for one that cannot be read.
+  long long lastTick() const;
   // Whether the model files here differ from those it was recorded with (a replay goes on).
   bool dataDiffers() const { return header().dataDigest != modelFilesDigest(); }
 
  private:
+  std::string path_;
   std::ifstream stream_;
   std::unique_ptr<RecordingReader> reader_;
   std::string error_;

@@ -13,6 +13,7 @@
 #include "demo/replay.h"
 #include "game/main.h"
 #include "game/state_line.h"
+#include "support/files.h"
 #include "support/gl_window.h"
 
 namespace {
@@ -85,6 +86,25 @@ TEST(Watcher, GameTimeIsTicksByTwoHundred) {
   for (const auto& [tick, time] : std::vector<std::pair<long long, std::string>>{
            {0, "0.00 s"}, {1, "0.00 s"}, {2, "0.01 s"}, {199, "0.99 s"}, {8260, "41.30 s"}, {60000, "300.00 s"}})
     EXPECT_EQ(gameTimeOf(tick), time) << tick;
+}
+
+// The position bar spans the recording: its last tick, read ahead without moving the replay; a
+// recording cut short ends where its last line does.
+TEST(Watcher, KnowsWhereTheRecordingEndsBeforeReplayingIt) {
+  const std::string text = slurp("recordings/shipped.rec");
+  const std::string cutAfter = "\ndigest 1000 ";
+  const ScratchDir scratch("vellomar-watch-length");
+  const std::string cut = (scratch.path() / "cut.rec").string();
+  spit(cut, text.substr(0, text.find('\n', text.find(cutAfter) + 1) + 1));
+  for (const auto& [file, lastTick] : std::vector<std::pair<std::string, long long>>{
+           {"recordings/shipped.rec", 25275}, {"recordings/labyrinth-500.rec", 52776}, {cut, 1000}}) {
+    ReplaySource source;
+    ASSERT_TRUE(source.open(file, false)) << source.error();
+    EXPECT_EQ(source.lastTick(), lastTick) << file;
+    RecordingEvent first;
+    ASSERT_TRUE(source.reader().next(first));
+    EXPECT_EQ(first.tick, 0) << file;
+  }
 }
 
 }  // namespace

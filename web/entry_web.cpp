@@ -11,6 +11,7 @@
 
 #include "browser_loop.h"
 #include "demo/demo_modes.h"
+#include "demo/watcher.h"
 #include "game/keys.h"
 #include "game/main.h"
 #include "game/state_line.h"
@@ -27,11 +28,18 @@ void showKeyOnPage(unsigned char key) {
       },
       key);
 }
+
+bool isGameKey(unsigned char key) { return keyAction(key, programIsReduced) != KeyAction::None; }
+
+// A recording shown at its pace takes the watcher's keys besides the game's.
+bool isWatchingKey(unsigned char key) {
+  return isGameKey(key) || key == ' ' || key == ',' || key == '.' || key == '[' || key == ']';
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  setGameKeys([](unsigned char key) { return keyAction(key, programIsReduced) != KeyAction::None; });
   const std::string mode = argc >= 3 ? argv[1] : "";
+  setGameKeys(mode == "play" ? isWatchingKey : isGameKey);
   if (mode == "play" || mode == "time") {
     const std::string file = argv[2];
     argv[2] = argv[0];
@@ -68,6 +76,17 @@ EMSCRIPTEN_KEEPALIVE const char* vellomarRunTicks(int n) {
 }
 // Runs n ticks and nothing else (a replay in a test runs to its end this way).
 EMSCRIPTEN_KEEPALIVE void vellomarAdvance(int n) { runTicksNow(n, nullptr); }
+// A watched recording's controls (the page's position bar and buttons): where it stands, how
+// long it is, whether it is paused, and the watcher's moves.
+EMSCRIPTEN_KEEPALIVE double vellomarWatchTick() { return static_cast<double>(watchPosition().tick); }
+EMSCRIPTEN_KEEPALIVE double vellomarWatchLastTick() { return static_cast<double>(watchPosition().lastTick); }
+EMSCRIPTEN_KEEPALIVE int vellomarWatchPaused() { return watchPosition().paused; }
+EMSCRIPTEN_KEEPALIVE int vellomarWatchKey(int key) { return watchKey(static_cast<unsigned char>(key)); }
+EMSCRIPTEN_KEEPALIVE void vellomarWatchSeek(double tick) { watchSeek(static_cast<long long>(tick)); }
+EMSCRIPTEN_KEEPALIVE const char* vellomarGameTime(double tick) {
+  stateLines = gameTimeOf(static_cast<long long>(tick));
+  return stateLines.c_str();
+}
 EMSCRIPTEN_KEEPALIVE const char* vellomarState() {
   stateLines = gameStateLine();
   return stateLines.c_str();

@@ -28,6 +28,11 @@ const states = [
     await page.waitForSelector('#end:not([hidden])', { timeout: 10000 });
   } },
   { name: 'the page on a phone', screen: screens.phone, reach: async () => {} },
+  { name: 'a recording watched, with its controls', screen: screens.desktop, reach: async (page) => {
+    await (await page.$('#recording-file')).uploadFile(path.join(__dirname, '../../data/recordings/shipped.rec'));
+    await page.waitForSelector('#watch-controls:not([hidden])', { timeout: 30000 });
+    await page.waitForFunction(() => document.getElementById('watch-where').textContent !== '');
+  } },
   { name: 'the maze editor', screen: screens.desktop, reach: async (page) => {
     await page.click('#make-maze');
     await page.waitForFunction(() => vellomar.editor.report() && !vellomar.editor.checkPending(),

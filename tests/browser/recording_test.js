@@ -1,6 +1,7 @@
 // Recorded games in the page, held to the native programs both ways: a game played in the page
-// and saved replays natively with every digest matching, and a native recording replays in the
-// page the same way; Time it shows the demo's figures, ?time times shipped.rec as the page loads,
+// and saved replays natively with every digest matching, and native recordings (the shipped
+// ones and a sample of the corpus) replay in the page the same way; a watched one is taken back
+// and forth with its controls; Time it shows the demo's figures, ?time times shipped.rec as the page loads,
 // and the page's multiples of its fill limit agree with vellomar-demo time's on the same machine.
 // Run by scripts/test as page_test.js is.
 'use strict';
@@ -15,6 +16,7 @@ const { countersRect } = require('./frame_compare.js');
 const demo = path.join(root, 'build/demo/vellomar-demo');
 const recordings = path.join(root, 'data/recordings');
 const shipped = path.join(recordings, 'shipped.rec');
+const corpusDir = path.join(root, 'tests/corpus');
 // How far the page's multiples of the fill limit may be from the native ones, either way. The page
 // draws through WebGL on SwiftShader, the native game through Mesa's llvmpipe; on the shared
 // two-core machine the page came within 1.16 of the native run beside it in one run and within
@@ -25,7 +27,7 @@ const setup = useBrowser(test, { scratch: 'vellomar-recording-' });
 
 // Gives the page a recording through its Watch picker, and waits until the replay has started.
 async function watch(page, file) {
-  const before = await page.evaluate(() => vellomar.game);
+  const before = await page.evaluateHandle(() => vellomar.game);  // a handle: the module itself, not a copy
   await (await page.$('#recording-file')).uploadFile(file);
   await page.waitForFunction((old) => vellomar.game !== old && vellomar.game.started, { timeout: 30000 }, before);
 }
@@ -98,9 +100,12 @@ test('a game played and saved in the page replays natively with every digest mat
   await page.close();
 });
 
-test('the shipped recordings replay in the page as natively, every digest matching', async () => {
-  for (const name of ['shipped.rec', 'labyrinth-500.rec']) {
-    const file = path.join(recordings, name);
+test('the shipped recordings and a sample of the corpus replay in the page as natively, every digest matching', async () => {
+  // From the corpus: the rounding tie that a C library's own sine walks onto, every teleporter
+  // digit, an otto frozen and met in a field of freezers, and the grid's edge and the void.
+  const corpus = ['heading-tie.rec', 'digits.rec', 'field-freezers.rec', 'edge.rec'].map((name) => path.join(corpusDir, name));
+  for (const file of [path.join(recordings, 'shipped.rec'), path.join(recordings, 'labyrinth-500.rec'), ...corpus]) {
+    const name = path.basename(file);
     const page = await setup.open('?test');
     await watch(page, file);
     const native = checkNatively(file).stdout.replace(/^[^:]*: /, '');
@@ -113,6 +118,62 @@ test('the shipped recordings replay in the page as natively, every digest matchi
     assert.strictEqual(ended.printed[ended.printed.length - 1], `${name}: ${native.trim()}`);
     await page.close();
   }
+});
+
+test('a watched recording pauses, steps a tick either way, jumps and follows its position bar, showing the tick and game time', async () => {
+  const page = await setup.open('?test');  // the test runs the ticks; nothing moves by itself
+  await watch(page, shipped);
+  const shown = () => page.evaluate(() => ({
+    where: document.getElementById('watch-where').textContent,
+    bar: Number(document.getElementById('watch-position').value),
+    max: Number(document.getElementById('watch-position').max),
+    pause: document.getElementById('watch-pause').textContent,
+  }));
+  const state = () => page.evaluate(() => vellomar.game.UTF8ToString(vellomar.game._vellomarState()));
+  const ticks = (n) => page.evaluate((count) => vellomar.game._vellomarAdvance(count), n);
+  const shownAt = (tick) => page.waitForFunction((t) => Number(document.getElementById('watch-position').value) === t, {}, tick);
+
+  assert.strictEqual(await page.$eval('#watch-controls', (e) => e.hidden), false);
+  await page.evaluate(() => vellomar.game._vellomarDrawFrame());
+  await ticks(999);
+  const at999 = await state();
+  await ticks(1);
+  const at1000 = await state();
+  await ticks(500);
+  await shownAt(1500);
+  assert.deepStrictEqual(await shown(), {
+    where: 'tick 1500 of 25275, 7.50 s of 126.37 s', bar: 1500, max: 25275, pause: 'Pause',
+  });
+
+  // Five seconds on and back twice, then a tick back: each as the straight replay left it.
+  await page.click('#watch-forward-5');
+  await shownAt(2500);
+  await page.click('#watch-back-5');
+  await page.click('#watch-back-5');
+  await shownAt(500);
+  await page.click('#watch-forward-1');
+  await shownAt(501);
+  assert.strictEqual((await shown()).pause, 'Play', 'a step pauses');
+  await page.$eval('#watch-position', (bar) => {
+    bar.value = '1000';
+    bar.dispatchEvent(new Event('input'));
+  });
+  assert.strictEqual(await state(), at1000);
+  await page.click('#watch-back-1');
+  assert.strictEqual(await state(), at999);
+  assert.deepStrictEqual(await shown(), {
+    where: 'tick 999 of 25275, 4.99 s of 126.37 s', bar: 999, max: 25275, pause: 'Play',
+  });
+  // The same moves from the keyboard, on the game.
+  await page.focus('#canvas');
+  await page.keyboard.press('.');
+  assert.strictEqual(await state(), at1000);
+  await page.keyboard.press(' ');
+  await page.waitForFunction(() => document.getElementById('watch-pause').textContent === 'Pause');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => vellomar.replayEnded);
+  assert.strictEqual(await page.$eval('#watch-controls', (e) => e.hidden), true);
+  await page.close();
 });
 
 test('Time it replays the recording last watched as fast as the page draws and shows the figures', async () => {

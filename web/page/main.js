@@ -2,6 +2,7 @@
 // what the address asks for. Every feature of the page is reached from here:
 //   audio.js        the game's sound cues through Web Audio
 //   play.js         starting and ending games (vellomar.js, the game), Watch, Time it, the end screen
+//   watch-controls.js  pause, steps, jumps and the position bar of a recording watched at its pace
 //   fit.js          the game's square as large as fits, and full screen
 //   touch.js        the on-screen controls
 //   editor.js       Make a maze: the maze editor (its parts: editor-*.js, edit-history.js,
@@ -12,6 +13,7 @@
 // must know of the game.
 import { createAudio } from './audio.js';
 import { createPlay } from './play.js';
+import { createWatchControls } from './watch-controls.js';
 import { createFit } from './fit.js';
 import { createTouchControls } from './touch.js';
 import { createEditor } from './editor.js';
@@ -21,7 +23,7 @@ import { createLinkedMaze } from './linked-maze.js';
 import { keepOffline } from './offline.js';
 
 const audio = createAudio();
-const play = createPlay(audio);
+const play = createPlay(audio, createWatchControls());
 const fit = createFit();
 const touch = createTouchControls(fit);
 const editor = createEditor(play, loadMazeTools);

@@ -5,7 +5,8 @@
 // the shipped maze is played instead.
 //
 // Every game is recorded as it is played (the module writes /game.rec), and the end screen
-// saves it. A recording given to Watch is shown at its pace, with the keys as they are pressed;
+// saves it. A recording given to Watch is shown at its pace, with the keys as they are pressed
+// and the controls of watch-controls.js;
 // Time it (or the address ?time, main.js) replays one with a frame after every tick as fast as
 // the page can draw, and shows the same figures as vellomar-demo time.
 import createVellomar from './vellomar.js';
@@ -14,8 +15,9 @@ import { gameKeys, mostMazeFileBytes } from './game-constants.js';
 const kMostRecordingBytes = 64 << 20;  // a longer recording is refused, not loaded
 const keyNames = { [gameKeys.quit]: 'Esc' };
 
-// `audio`: audio.js's, which plays the game's cues.
-export function createPlay(audio) {
+// `audio`: audio.js's, which plays the game's cues; `watchControls`: watch-controls.js's, shown
+// while a recording is watched at its pace.
+export function createPlay(audio, watchControls) {
   const $ = (id) => document.getElementById(id);
   const page = {
     end: $('end'), loading: $('loading'), message: $('message'), timing: $('timing'), keysShown: $('keys-shown'),
@@ -54,6 +56,7 @@ export function createPlay(audio) {
     try { module._vellomarStop(); } catch (e) { /* the runtime has gone already */ }
     if (module.replayMode) {
       // How the replay went, in the demo's own lines.
+      watchControls.hide();
       page.keysShown.hidden = true;
       if (module.replayMode === 'time' && printed.length > 1) {
         page.timing.textContent = printed.join('\n');
@@ -113,6 +116,7 @@ export function createPlay(audio) {
   }
 
   function stop() {
+    watchControls.hide();
     if (current) {
       try { current._vellomarStop(); } catch (e) { /* ended */ }
       current = null;
@@ -162,6 +166,7 @@ export function createPlay(audio) {
         page.loading.hidden = true;
         module.started = true;
         module.startedAt = performance.now();
+        if (module.replayMode === 'play') watchControls.show(module);
         canvas.focus({ focusVisible: false });
         return module;
       },
