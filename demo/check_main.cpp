@@ -1,5 +1,6 @@
 // vellomar-demo-check and vellomar-reduced-demo-check: replay a recording without a window or a
-// display, as fast as the rules run, and say whether the game went the way the recording says.
+// display, as fast as the rules run, and say whether the game went the way the recording says,
+// and then the run's result (when the player took the last orb), which only a replay gives.
 // `vellomar-demo check FILE` and `vellomar-reduced-demo check FILE` start them.
 // It is linked with a GL, GLU and GLUT that draw nothing (null_gl.cpp): the first frame still
 // builds the world, and every call the game makes costs nothing.
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
     printState();
   }
   std::printf("%s\n", replay.verdict(fileName).c_str());
+  if (const std::string result = replay.resultLine(); !result.empty()) std::printf("%s\n", result.c_str());
   return replay.status();
 }

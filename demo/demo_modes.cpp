@@ -143,8 +143,11 @@ const RecordingHeader& openRecording() {
   return session.source.header();
 }
 
+// A timed replay's figures follow the verdict; a watched one's result does.
 [[noreturn]] void finishReplay(const std::string& extra = "") {
-  std::printf("%s\n%s", session.replay->verdict(session.fileName).c_str(), extra.c_str());
+  std::string result = session.timed ? "" : session.replay->resultLine();
+  if (!result.empty()) result += "\n";
+  std::printf("%s\n%s%s", session.replay->verdict(session.fileName).c_str(), result.c_str(), extra.c_str());
   std::fflush(stdout);
   std::exit(session.replay->status());
 }

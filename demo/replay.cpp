@@ -1,6 +1,7 @@
 #include "demo/replay.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "game/main.h"
@@ -34,6 +35,19 @@ bool ReplaySource::open(const std::string& name, bool reduced) {
   return true;
 }
 
+std::string gameTimeOf(long long tick) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld s", tick / kTicksPerSecond, tick % kTicksPerSecond / 2);
+  return text;
+}
+
+namespace {
+// Whether the player has taken every orb of the maze.
+bool everyOrbTaken() {
+  return !reducedRules && !orbVector.empty() && orbCounter.getOrbs() >= static_cast<int>(orbVector.size());
+}
+}  // namespace
+
 long long ReplaySource::lastTick() const {
   std::ifstream in(path_, std::ios::binary);
   RecordingReader ahead(in);
@@ -65,6 +79,12 @@ void Replay::rewind(const Mark& mark) {
 }
 
 void Replay::catchUp() {
+  takeEvents();
+  // The keys of this tick are in: a step among them may have taken the last orb.
+  if (goalTick_ < 0 && differsAt_ < 0 && everyOrbTaken()) goalTick_ = tick_;
+}
+
+void Replay::takeEvents() {
   while (!done_) {
     if (!hasPending_) {
       if (!reader_.next(pending_)) {
@@ -108,6 +128,16 @@ std::string Replay::verdict(const std::string& file) const {
   if (!reducedRules)
     line += ", orbs " + std::to_string(orbCounter.getOrbs()) + ", ottos " + std::to_string(ottoCounter.getOttos());
   return line + "; every digest matched (" + std::to_string(digestsMatched_) + ")";
+}
+
+std::string Replay::resultLine() const {
+  if (status() != 0 || reducedRules) return "";
+  if (goalTick_ >= 0)
+    return "every orb taken (" + std::to_string(orbVector.size()) + ") at tick " + std::to_string(goalTick_) + ": " +
+           gameTimeOf(goalTick_);
+  if (orbVector.empty()) return "no result: the maze has no orbs to take";
+  return "no result: " + std::to_string(orbCounter.getOrbs()) + " of the maze's " + std::to_string(orbVector.size()) +
+         " orbs taken";
 }
 
 int Replay::status() const {

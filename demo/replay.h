@@ -10,6 +10,11 @@
 
 #include "demo/recording.h"
 
+inline constexpr long long kTicksPerSecond = 200;
+
+// A tick as game time: "41.30 s".
+std::string gameTimeOf(long long tick);
+
 // The digest of the game's state: of the line the state dump writes.
 std::uint64_t gameStateDigest();
 
@@ -51,6 +56,12 @@ class Replay {
   // it: 0 when the end was reached with every digest matching, 1 otherwise.
   std::string verdict(const std::string& file) const;
   int status() const;
+  // The run's result, as this replay gives it: the tick at which the player took the last orb of
+  // the maze, or -1 (not every orb taken, a maze without orbs, the reduced build, which counts
+  // nothing). Once done, resultLine() says it for a replay whose every digest matched, and is
+  // empty otherwise: a run that does not replay has no result.
+  long long goalTick() const { return goalTick_; }
+  std::string resultLine() const;
 
   // Where the replay stands between two ticks, its reading with it, to come back to (watching
   // backwards, with the world's state kept beside it). Only a replay that has met no fault is
@@ -67,8 +78,9 @@ class Replay {
   void rewind(const Mark& mark);
 
  private:
-  // Takes every event of the recording up to the current tick.
+  // Takes every event of the recording up to the current tick, then notes the goal if it is met.
   void catchUp();
+  void takeEvents();
 
   RecordingReader& reader_;
   RecordingEvent pending_;
@@ -76,6 +88,7 @@ class Replay {
   long long tick_ = 0;
   long long digestsMatched_ = 0;
   long long differsAt_ = -1;  // the first tick whose digest differs
+  long long goalTick_ = -1;   // kept when the replay goes back: the same replay reaches it again
   bool done_ = false;
   void (*keyShown_)(unsigned char) = nullptr;
 };

@@ -1,13 +1,5 @@
 #include "demo/watcher.h"
 
-#include <cstdio>
-
-std::string gameTimeOf(long long tick) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld s", tick / kTicksPerSecond, tick % kTicksPerSecond / 2);
-  return text;
-}
-
 Watcher::Watcher(Replay& replay, std::size_t budgetBytes, long long spacing)
     : replay_(replay), budgetBytes_(budgetBytes), spacing_(spacing < 1 ? 1 : spacing) {}
 

@@ -11,11 +11,6 @@
 #include "demo/replay.h"
 #include "game/world_snapshot.h"
 
-inline constexpr long long kTicksPerSecond = 200;
-
-// A tick as game time: "41.30 s".
-std::string gameTimeOf(long long tick);
-
 class Watcher {
  public:
   explicit Watcher(Replay& replay, std::size_t budgetBytes = std::size_t{256} << 20,

@@ -111,7 +111,9 @@ TEST(Demo, AGameRecordedInTheWindowReplaysWithEveryDigestMatching) {
 
   const CommandResult timed = runCommand(inFolder + program + " time" + onDisplay);
   EXPECT_EQ(timed.status, 0) << timed.output;
-  EXPECT_EQ(timed.output.rfind(checked.output, 0), 0u) << timed.output;
+  // The timed replay's figures follow the checker's first line in place of the run's result.
+  const std::string verdict = checked.output.substr(0, checked.output.find('\n') + 1);
+  EXPECT_EQ(timed.output.rfind(verdict, 0), 0u) << timed.output;
   EXPECT_NE(timed.output.find(" frames a second\nmedian frame "), std::string::npos) << timed.output;
   EXPECT_NE(timed.output.find("fill limit "), std::string::npos) << timed.output;
 }
@@ -156,6 +158,43 @@ TEST(Demo, TheShippedRecordingsReplayWithEveryDigestMatching) {
                                              " check " + shellQuoted(data / "recordings" / r.file));
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
+  }
+}
+
+// A run's result comes from the replay alone: the tick the last orb was taken, after the line of
+// a replay whose every digest matched (a key moved moves it), and nothing after one that went
+// another way or stops.
+TEST(Demo, TheCheckerGivesTheRunsResultOnlyForARunThatReplays) {
+  const ScratchDir folder("vellomar-demo-result");
+  const std::string room = slurp(fs::path(TEST_CORPUS_DIR) / "room.rec");
+  const std::string moved = "\nkey 6608 105\n", digest = "\ndigest 6800 dbc3239aaf7275f1\n", cutAt = "\ndigest 6800 ";
+  for (const std::string& part : {moved, digest}) ASSERT_NE(room.find(part), std::string::npos) << part;
+  // The last step a tick later: every digest still matches, and the orb is taken a tick later.
+  std::string late = room, forged = room;
+  late.replace(late.find(moved), moved.size(), "\nkey 6609 105\n");
+  forged.replace(forged.find(digest), digest.size(), "\ndigest 6800 dbc3239aaf7275f2\n");
+  spit(folder.path() / "room.rec", room);
+  spit(folder.path() / "late.rec", late);
+  spit(folder.path() / "forged.rec", forged);
+  spit(folder.path() / "cut.rec", room.substr(0, room.find(cutAt) + 1));
+  const struct {
+    std::string file;
+    int status;
+    std::string result;  // the line after the checker's own, or "" for none
+  } cases[] = {
+      {(folder.path() / "room.rec").string(), 0, "every orb taken (2) at tick 6609: 33.04 s"},
+      {(fs::current_path() / "recordings" / "shipped.rec").string(), 0, "no result: 3 of the maze's 10 orbs taken"},
+      {(folder.path() / "late.rec").string(), 0, "every orb taken (2) at tick 6610: 33.05 s"},
+      {(folder.path() / "forged.rec").string(), 1, ""},
+      {(folder.path() / "cut.rec").string(), 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CommandResult checked = runCommand(shellQuoted(CHECK_PATH) + " " + shellQuoted(c.file));
+    EXPECT_EQ(checked.status, c.status) << checked.output;
+    const size_t firstEnd = checked.output.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << checked.output;
+    EXPECT_EQ(checked.output.substr(firstEnd + 1), c.result.empty() ? "" : c.result + "\n");
   }
 }
 

@@ -102,20 +102,23 @@ test('a game played and saved in the page replays natively with every digest mat
 
 test('the shipped recordings and a sample of the corpus replay in the page as natively, every digest matching', async () => {
   // From the corpus: the rounding tie that a C library's own sine walks onto, every teleporter
-  // digit, an otto frozen and met in a field of freezers, and the grid's edge and the void.
-  const corpus = ['heading-tie.rec', 'digits.rec', 'field-freezers.rec', 'edge.rec'].map((name) => path.join(corpusDir, name));
+  // digit, an otto frozen and met in a field of freezers, the grid's edge and the void, and a
+  // room whose every orb is taken (the run's result).
+  const corpus = ['heading-tie.rec', 'digits.rec', 'field-freezers.rec', 'edge.rec', 'room.rec'].map((name) => path.join(corpusDir, name));
   for (const file of [path.join(recordings, 'shipped.rec'), path.join(recordings, 'labyrinth-500.rec'), ...corpus]) {
     const name = path.basename(file);
     const page = await setup.open('?test');
     await watch(page, file);
-    const native = checkNatively(file).stdout.replace(/^[^:]*: /, '');
+    // The checker's lines, its first naming the file as the page knows it.
+    const native = checkNatively(file).stdout.trim().split('\n');
+    native[0] = native[0].replace(/^[^:]*: /, `${name}: `);
     await page.evaluate(() => vellomar.game._vellomarDrawFrame());
     // The replay ends the module when the recording ends.
     await page.evaluate(() => { try { vellomar.game._vellomarAdvance(1000000); } catch (e) { /* its end */ } });
     await page.waitForFunction(() => vellomar.replayEnded, { timeout: 120000 });
     const ended = await page.evaluate(() => vellomar.replayEnded);
     assert.strictEqual(ended.status, 0, ended.printed.join('\n'));
-    assert.strictEqual(ended.printed[ended.printed.length - 1], `${name}: ${native.trim()}`);
+    assert.deepStrictEqual(ended.printed.slice(-native.length), native);
     await page.close();
   }
 });

@@ -63,7 +63,8 @@ export function createPlay(audio, watchControls) {
         page.timing.hidden = false;
         timing = printed.slice();
       } else {
-        showMessage(printed.length ? printed[printed.length - 1] : 'The recording could not be replayed.');
+        // The verdict, and after a watched replay whose every digest matched, the run's result.
+        showMessage(printed.length ? printed.join('\n') : 'The recording could not be replayed.');
       }
       replayEnded = { status, printed: printed.slice() };
       return;
