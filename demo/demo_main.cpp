@@ -5,6 +5,8 @@
 //   time FILE    replays it in a window with a frame after every tick, as fast as the renderer
 //                allows, and prints the frame rate and frame times against the fill limit
 //   check FILE   replays it without a window (the program of this name and "-check" does it)
+//   race RUN NEW races the recorded run RUN on its maze, its player shown as a ghost, records
+//                the new game to NEW and prints both times
 // GLUT's options follow FILE. A relative FILE is taken from the folder the launcher was started
 // in (VELLOMAR_STARTED_IN), since the launcher runs the program in a private folder.
 #include <GL/freeglut.h>
@@ -50,8 +52,9 @@ void showPositionInTitle(long long tick, bool paused) {
 void printUsage() {
   std::printf(
       "Usage: %s record|play|time|check FILE [GLUT-option...]\n"
+      "       %s race RUN.rec NEW.rec [GLUT-option...]\n"
       "It reads the game's data files (maze.txt, the model and texture files) from the working directory.\n",
-      kName);
+      kName, kName);
 }
 
 }  // namespace
@@ -63,7 +66,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string mode = argc >= 3 ? first : "";
-  if (mode != "record" && mode != "play" && mode != "time" && mode != "check") {
+  if ((mode != "record" && mode != "play" && mode != "time" && mode != "check" && mode != "race") ||
+      (mode == "race" && argc < 4)) {
     printUsage();
     return 2;
   }
@@ -73,12 +77,16 @@ int main(int argc, char** argv) {
     std::printf("%s\n", missingDataLine(kName, missing).c_str());
     return 1;
   }
-  // GLUT sees the program's name and the options after FILE.
-  argv[2] = argv[0];
-  argc -= 2;
-  argv += 2;
+  // GLUT sees the program's name and the options after the files.
+  const int files = mode == "race" ? 2 : 1;
+  const std::string secondName = files == 2 ? argv[3] : "";
+  argv[1 + files] = argv[0];
+  argc -= 1 + files;
+  argv += 1 + files;
   showWatchPosition(showPositionInTitle);
-  if (mode == "record")
+  if (mode == "race")
+    raceGame(argc, argv, fileName, secondName);
+  else if (mode == "record")
     recordGame(argc, argv, fileName);
   else
     replayGame(argc, argv, fileName, mode == "time");

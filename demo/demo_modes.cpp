@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/race.h"
 #include "demo/recorder.h"
 #include "demo/recording.h"
 #include "demo/replay.h"
@@ -48,6 +49,13 @@ struct DemoSession {
   // time
   std::vector<double> frameMs;
   Clock::time_point timingStart;
+  // race: the run to beat (`source`, `replay`), its ghost, and the new game's recording
+  std::string challengeName;
+  RecordingHeader raceHeader;
+  Ghost ghost;
+  bool ghostFollowed = false;
+  long long raceTick = 0;
+  long long playerGoalTick = -1;
 };
 DemoSession session;
 
@@ -86,13 +94,18 @@ void recordKey(unsigned char key, int x, int y) {
   keyboard(key, x, y);
 }
 
-void recordTick(int) {
+// One tick of a recorded game (none before the first frame has built the world).
+void recordOneTick() {
   if (const int signal = endingSignal) {
     session.recorder.end();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
   if (!flags[kBuildPass]) session.recorder.runTick();
+}
+
+void recordTick(int) {
+  recordOneTick();
   armTick(recordTick);
 }
 
@@ -120,6 +133,76 @@ void recordGame(int argc, char** argv, const std::string& name) {
     how.keyboard = recordKey;
     how.tick = recordTick;
   }
+  startGame(argc, argv, how);
+}
+
+namespace {
+
+// ---- race ----
+
+void drawRaceGhost() { drawGhost(session.ghost.at(session.raceTick)); }
+
+void printRaceSummary() {
+  if (!session.ghostFollowed) return;
+  if (session.playerGoalTick < 0 && everyOrbTaken()) session.playerGoalTick = session.raceTick;
+  std::printf("%s\n%s: your game, recorded\n", raceSummary(session.ghost.goalTick(), session.playerGoalTick).c_str(),
+              session.fileName.c_str());
+  std::fflush(stdout);
+}
+
+// Once the first frame has built the world, and before any key or tick of the race: the run is
+// replayed to check it and to place its ghost, and the new game's recording begins.
+void followGhostOnce() {
+  if (session.ghostFollowed || flags[kBuildPass]) return;
+  std::string line;
+  if (!session.ghost.follow(*session.replay, session.challengeName, line)) refuse(line);
+  session.ghostFollowed = true;
+  if (!session.recorder.open(pathFromStartingFolder(session.fileName), session.raceHeader))
+    refuse(session.fileName + ": cannot write it: " + std::strerror(errno));
+  std::atexit(endRecording);
+  std::atexit(printRaceSummary);  // runs before the recording's end, which is registered first
+  endOnSignals();
+  drawOverScene(drawRaceGhost);
+}
+
+void raceKey(unsigned char key, int x, int y) {
+  followGhostOnce();
+  recordKey(key, x, y);
+}
+
+void raceTick(int) {
+  followGhostOnce();
+  if (session.ghostFollowed) {
+    // The keys of the last tick are in: as a replay of this game will, note when the last orb
+    // was taken.
+    if (session.playerGoalTick < 0 && everyOrbTaken()) session.playerGoalTick = session.raceTick;
+    recordOneTick();
+    ++session.raceTick;
+  }
+  armTick(raceTick);
+}
+
+}  // namespace
+
+void raceGame(int argc, char** argv, const std::string& challenge, const std::string& name) {
+  session.fileName = name;
+  session.challengeName = challenge;
+  if (programIsReduced) refuse(challenge + ": the reduced build counts no orbs, so it has no races");
+  if (!session.source.open(challenge, programIsReduced)) refuse(session.source.error());
+  if (session.source.dataDiffers())
+    std::fprintf(stderr, "%s: the model files differ from those it was recorded with; racing anyway\n",
+                 challenge.c_str());
+  session.replay = std::make_unique<Replay>(session.source.reader());
+  RecordingHeader& header = session.raceHeader;
+  header.reduced = false;
+  header.seed = session.source.header().seed;
+  header.dataDigest = modelFilesDigest();
+  header.maze = session.source.header().maze;
+  GameStart how;
+  how.seed = header.seed;
+  how.maze = &header.maze;
+  how.keyboard = raceKey;
+  how.tick = raceTick;
   startGame(argc, argv, how);
 }
 

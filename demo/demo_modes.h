@@ -14,6 +14,12 @@ void recordGame(int argc, char** argv, const std::string& name);
 // ']' jump five seconds; once these are used, the end pauses the film instead of ending it.
 void replayGame(int argc, char** argv, const std::string& name, bool timed);
 
+// Races the recorded run `challenge` on its maze, with its seed: the run is replayed first (one
+// that does not replay is refused with its line), then the game is played and recorded to `name`
+// as recordGame does, with the run's player shown as a ghost at the same tick; at the end both
+// times are printed.
+void raceGame(int argc, char** argv, const std::string& challenge, const std::string& name);
+
 // The timed replay's step, which replayGame makes GLUT's idle callback: the next tick, then a
 // frame, timed to the end of its drawing. A platform that runs frames its own way calls it.
 void timedFrame();

@@ -41,12 +41,9 @@ std::string gameTimeOf(long long tick) {
   return text;
 }
 
-namespace {
-// Whether the player has taken every orb of the maze.
 bool everyOrbTaken() {
   return !reducedRules && !orbVector.empty() && orbCounter.getOrbs() >= static_cast<int>(orbVector.size());
 }
-}  // namespace
 
 long long ReplaySource::lastTick() const {
   std::ifstream in(path_, std::ios::binary);

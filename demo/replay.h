@@ -15,6 +15,10 @@ inline constexpr long long kTicksPerSecond = 200;
 // A tick as game time: "41.30 s".
 std::string gameTimeOf(long long tick);
 
+// Whether the player has taken every orb of the maze: a run's goal (never in the reduced build,
+// which counts nothing, nor in a maze without orbs).
+bool everyOrbTaken();
+
 // The digest of the game's state: of the line the state dump writes.
 std::uint64_t gameStateDigest();
 

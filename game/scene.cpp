@@ -367,6 +367,8 @@ void chooseWhatToDraw(char c, int row, int col) {
 }
 
 namespace {
+void (*overScene)() = nullptr;
+
 // Both grid passes; the build frame makes the element lists on the way.
 void drawMaze(FrameState& frame) {
   wallPass(frame);
@@ -374,6 +376,8 @@ void drawMaze(FrameState& frame) {
   if (!frame.building()) spinUnseen(frame.view());
 }
 }  // namespace
+
+void drawOverScene(void (*draw)()) { overScene = draw; }
 
 void display() {
   FrameState frame(flags[kBuildPass] != 0);
@@ -404,6 +408,7 @@ void display() {
       ottos[i].drawOtto();
     }
     drawMaze(frame);
+    if (overScene) overScene();
     glPopMatrix();
     drawCounters();
   }

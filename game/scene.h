@@ -1,6 +1,10 @@
 #pragma once
 // The frame (scene.cpp): display, the per-cell draw functions and the element lists' index by cell.
 void display();
+// Has `draw` called in every frame of the full build after the maze, in the scene's own view (a
+// race's ghost); it puts back whatever GL state it changes. Null, as in an ordinary game, draws
+// nothing more.
+void drawOverScene(void (*draw)());
 void chooseWhatToDraw(char c, int row, int col);
 void drawFloor(int row, int col);
 void drawSpace(int row, int col, int textured);

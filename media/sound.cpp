@@ -224,11 +224,13 @@ void openSound(std::initializer_list<const char*> cueFiles) {
 }
 
 void playCue(const char* fileName) {
+  if (soundsHeld()) return;
   if (listener()) listener()(fileName);
   output().playCue(fileName);
 }
 
 void playChirp() {
+  if (soundsHeld()) return;
   if (listener()) listener()(kChirpFile);
   output().playChirp();
 }

@@ -24,6 +24,13 @@ void playChirp();
 // The chirp's sound file.
 inline constexpr const char* kChirpFile = "bluejay2.au";
 
+// Whether cues and chirps are held back: while a replay runs ahead of what is shown (the ghost
+// of a race worked out before it starts, a watched recording jumping), nothing it does sounds.
+inline bool& soundsHeld() {
+  static bool held = false;
+  return held;
+}
+
 // Lets a test see every cue and chirp as it starts (kChirpFile for the chirp).
 // Pass an empty function to stop listening.
 void setCueListener(std::function<void(const char*)> listener);

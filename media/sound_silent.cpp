@@ -17,9 +17,11 @@ void setCueListener(std::function<void(const char*)> newListener) { listener() =
 void openSound(std::initializer_list<const char*>) {}
 
 void playCue(const char* fileName) {
+  if (soundsHeld()) return;
   if (listener()) listener()(fileName);
 }
 
 void playChirp() {
+  if (soundsHeld()) return;
   if (listener()) listener()(kChirpFile);
 }

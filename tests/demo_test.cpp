@@ -33,15 +33,24 @@ void copyData(const fs::path& from, const fs::path& to) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
 }
 
-// `program record FILE` started in `folder` on the test's display, its window up.
+// `program record FILE` (or the mode and files given) started in `folder` on the test's
+// display, its window up.
 class Recording {
  public:
-  Recording(const char* program, const fs::path& folder, const fs::path& file) {
+  Recording(const char* program, const fs::path& folder, const fs::path& file)
+      : Recording(program, folder, std::vector<std::string>{"record", file.string()}) {}
+  Recording(const char* program, const fs::path& folder, const std::vector<std::string>& arguments) {
     const std::string display = privateDisplay();
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    all.insert(all.end(), {"-display", display});
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(127);
-      execl(program, program, "record", file.c_str(), "-display", display.c_str(), nullptr);
+      execv(program, argv.data());
       _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -159,6 +168,43 @@ TEST(Demo, TheShippedRecordingsReplayWithEveryDigestMatching) {
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("; every digest matched ("), std::string::npos) << checked.output;
   }
+}
+
+// A race: the run is replayed first, the new game is recorded on the run's maze with its seed
+// (and replays); a run that does not replay is refused with its line before anything is written.
+TEST(Demo, ARaceRecordsTheNewGameOnTheRunsMazeWithItsSeed) {
+  const ScratchDir folder("vellomar-demo-race");
+  copyData(fs::current_path(), folder.path());
+  const std::string room = slurp(fs::path(TEST_CORPUS_DIR) / "room.rec");
+  spit(folder.path() / "room.rec", room);
+  const std::string inFolder = "cd " + shellQuoted(folder.path()) + " && ";
+  {
+    Recording race(DEMO_PATH, folder.path(), std::vector<std::string>{"race", "room.rec", "mine.rec"});
+    race.press({"i", "i", "j", "Escape"});
+    EXPECT_EQ(race.status(), 255);
+  }
+  const std::string mine = slurp(folder.path() / "mine.rec");
+  const auto headerLine = [](const std::string& text, const std::string& word) {
+    const size_t at = text.find("\n" + word + " ");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at + 1) - at);
+  };
+  EXPECT_EQ(headerLine(mine, "seed"), headerLine(room, "seed"));
+  EXPECT_NE(mine.find(room.substr(room.find("\nmaze "), room.find("\ndigest 0 ") - room.find("\nmaze "))),
+            std::string::npos)
+      << "the race is not on the run's maze";
+  const CommandResult checked = runCommand(inFolder + shellQuoted(DEMO_PATH) + " check mine.rec");
+  EXPECT_EQ(checked.status, 0) << checked.output;
+
+  std::string forged = room;
+  forged.replace(forged.find("\ndigest 6800 "), 14, "\ndigest 6800 0");
+  spit(folder.path() / "forged.rec", forged);
+  const CommandResult refused =
+      runCommand(inFolder + shellQuoted(DEMO_PATH) + " race forged.rec other.rec -display " + privateDisplay());
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_EQ(refused.output,
+            "forged.rec: the game went another way at tick 6800: its state differs from the "
+            "recording's digest\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "other.rec"));
 }
 
 // A run's result comes from the replay alone: the tick the last orb was taken, after the line of

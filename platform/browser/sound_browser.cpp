@@ -28,6 +28,7 @@ void openSound(std::initializer_list<const char*> cueFiles) {
 }
 
 void playCue(const char* fileName) {
+  if (soundsHeld()) return;
   if (listener()) listener()(fileName);
   EM_ASM(
       {
@@ -37,6 +38,7 @@ void playCue(const char* fileName) {
 }
 
 void playChirp() {
+  if (soundsHeld()) return;
   if (listener()) listener()(kChirpFile);
   EM_ASM(
       {
