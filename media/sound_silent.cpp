@@ -23,3 +23,5 @@ void playCue(const char* fileName) {
 void playChirp() {
   if (listener()) listener()(kChirpFile);
 }
+
+void playGuideTone(const GuideTone&) {}

@@ -15,7 +15,7 @@ const kMostRecordingBytes = 64 << 20;  // a longer recording is refused, not loa
 const keyNames = { [gameKeys.quit]: 'Esc' };
 
 // `audio`: audio.js's, which plays the game's cues.
-export function createPlay(audio) {
+export function createPlay(audio, ear) {
   const $ = (id) => document.getElementById(id);
   const page = {
     end: $('end'), loading: $('loading'), message: $('message'), timing: $('timing'), keysShown: $('keys-shown'),
@@ -149,6 +149,8 @@ export function createPlay(audio) {
       loadCues: (names) => audio.loadCues(names),
       playCue: (name) => audio.playCue(name),
       playChirp: (name) => audio.playChirp(name),
+      playGuideTone: (timbre, frequency, bearing, gain) => ear.playGuideTone(timbre, frequency, bearing, gain),
+      guideNews: (text) => ear.guideNews(text),
     };
     current = latest = module;
     // The game's calls work once it has started (module.started); tests wait for that.
@@ -161,6 +163,7 @@ export function createPlay(audio) {
         }
         page.loading.hidden = true;
         module.started = true;
+        if (!replay) ear.attach(module);
         module.startedAt = performance.now();
         canvas.focus({ focusVisible: false });
         return module;
