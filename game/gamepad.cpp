@@ -16,8 +16,7 @@ struct ControlMapping {
 };
 // In the order of GamepadKeys::controls_.
 constexpr ControlMapping kMappings[] = {
-    {'i', true},  {'j', true}, {'l', true}, {'m', false},
-    {'f', false}, {'t', false}, {kEscKey, false},
+    {'i', true}, {'j', true}, {'l', true}, {'m', false}, {'f', false}, {'t', false}, {kEscKey, false},
 };
 
 bool axisHeld(int value, bool wasHeld) { return wasHeld ? value >= kLetGo : value > kPushed; }
