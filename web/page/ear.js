@@ -7,8 +7,9 @@ export function createEar(audio) {
   const toggle = document.getElementById('by-ear');
   const region = document.getElementById('guide-news');
   let game = null;  // the module of the game being played
-  // What was started, for the page's tests.
+  // The tones started and the words told, for the page's tests.
   const log = [];
+  const told = [];
 
   function on() { return toggle.getAttribute('aria-pressed') === 'true'; }
 
@@ -70,6 +71,7 @@ export function createEar(audio) {
   }
 
   function guideNews(text) {
+    told.push(text);
     region.textContent = text;
   }
 
@@ -83,5 +85,6 @@ export function createEar(audio) {
     guideNews,
     on,
     log,
+    told,
   };
 }

@@ -51,7 +51,7 @@ if (linkInAddress()) {
 //   replayEnded  {status, printed} once a watched or timed recording has ended, else null
 //   recording()  the bytes of the last game's recording, or null
 //   audio      audio.js's (ready(), log, context())
-//   ear        ear.js's (on(), log: the guide's tones started)
+//   ear        ear.js's (on(), log: the guide's tones started, told: its words)
 //   touch      touch.js's repeat figures (repeatDelay, repeatInterval)
 //   editor     editor.js's (open, bytes, report, timings, checkPending, pointAt, highlighted)
 //   mazeTools  maze-tools.js's loader: a promise of the editor's tools
