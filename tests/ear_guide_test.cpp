@@ -117,8 +117,7 @@ TEST_F(EarGuideTest, SourcesPulseFromTheirBearingAndDistance) {
   EXPECT_NEAR(heard[4].distance, 4.0f, 0.01f);
   // A frozen otto is quiet.
   for (int i = 0; i < 3; ++i) ottos[i].freeze();
-  for (int t = 0; t < kGuidePulseTicks; ++t)
-    EXPECT_TRUE(ofKind(press(0), GuideSoundKind::Otto).empty());
+  for (int t = 0; t < kGuidePulseTicks; ++t) EXPECT_TRUE(ofKind(press(0), GuideSoundKind::Otto).empty());
   // Once the near orb is taken, the far one sounds: up and to the left.
   for (orb& o : orbVector)
     if (o.getPositionX() == 5) o.setOrbTaken();

@@ -231,15 +231,18 @@ TEST(EarPlayer, TakesAtLeastHalfTheShippedMazesOrbsHearingOnlyTheGuide) {
   const struct {
     const char* name;
     std::string text;
-  } mazes[] = {{"shipped maze.txt", slurp("maze.txt")}, {"held-out rooms", kHeldOutRooms}, {"held-out hedge", kHeldOutHedge}};
+  } mazes[] = {
+      {"shipped maze.txt", slurp("maze.txt")}, {"held-out rooms", kHeldOutRooms}, {"held-out hedge", kHeldOutHedge}};
   for (const auto& maze : mazes) {
     EarPlayer ear;
     SightedPlayer sighted;
     const Outcome byEar = play(maze.text, ear);
     const Outcome bySight = play(maze.text, sighted);
-    std::printf("%s: by ear %d of %d orbs (half at tick %ld, last at %ld); seeing the state %d of %d (half at %ld, last at %ld)\n",
-                maze.name, byEar.orbs, byEar.of, byEar.halfAt, byEar.ticks, bySight.orbs, bySight.of, bySight.halfAt,
-                bySight.ticks);
+    std::printf(
+        "%s: by ear %d of %d orbs (half at tick %ld, last at %ld); seeing the state %d of %d (half at %ld, last at "
+        "%ld)\n",
+        maze.name, byEar.orbs, byEar.of, byEar.halfAt, byEar.ticks, bySight.orbs, bySight.of, bySight.halfAt,
+        bySight.ticks);
     if (&maze == &mazes[0]) {
       EXPECT_GE(2 * byEar.orbs, byEar.of) << maze.name;
     }
