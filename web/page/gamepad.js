@@ -25,8 +25,17 @@ export function createGamepads(touch) {
   const notice = document.getElementById('gamepad-notice');
   const pressed = (button) => button && (typeof button === 'object' ? button.pressed : button > kPushed);
 
+  // No pads where the browser offers none (an address that is not secure, a page that forbids them).
+  function connectedPads() {
+    try {
+      return navigator.getGamepads ? [...navigator.getGamepads()].filter((pad) => pad && pad.connected) : [];
+    } catch (e) {
+      return [];
+    }
+  }
+
   function poll(now) {
-    const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter((pad) => pad && pad.connected) : [];
+    const pads = connectedPads();
     const text = pads.length ? kNotice : '';
     if (notice.textContent !== text) {
       notice.textContent = text;
