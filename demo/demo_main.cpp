@@ -1,6 +1,7 @@
 // vellomar-demo and vellomar-reduced-demo: the game recorded as it is played, and recordings
 // shown, checked and timed.
 //   record FILE  plays exactly as the game does and writes the recording to FILE
+//   record --by-ear FILE  the same with the sound guide on (play by ear)
 //   play FILE    shows the recording in a window at its real pace (Esc ends it)
 //   time FILE    replays it in a window with a frame after every tick, as fast as the renderer
 //                allows, and prints the frame rate and frame times against the fill limit
@@ -53,6 +54,7 @@ void printUsage() {
   std::printf(
       "Usage: %s record|play|time|check FILE [GLUT-option...]\n"
       "       %s race RUN.rec NEW.rec [GLUT-option...]\n"
+      "record --by-ear FILE plays with the sound guide on (play by ear).\n"
       "It reads the game's data files (maze.txt, the model and texture files) from the working directory.\n",
       kName, kName);
 }
@@ -64,6 +66,14 @@ int main(int argc, char** argv) {
   if (first == "--help" || first == "-h") {
     printUsage();
     return 0;
+  }
+  // record --by-ear FILE: the sound guide on; the rest as without it.
+  const bool byEar = first == "record" && argc >= 4 && std::string(argv[2]) == "--by-ear";
+  if (byEar) {
+    argv[2] = argv[1];
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
   }
   const std::string mode = argc >= 3 ? first : "";
   if ((mode != "record" && mode != "play" && mode != "time" && mode != "check" && mode != "race") ||
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
   argc -= 1 + files;
   argv += 1 + files;
   showWatchPosition(showPositionInTitle);
+  listenByEar(byEar);
   if (mode == "race")
     raceGame(argc, argv, fileName, secondName);
   else if (mode == "record")

@@ -23,6 +23,7 @@
 #include "demo/recording.h"
 #include "demo/replay.h"
 #include "demo/watcher.h"
+#include "game/ear_guide.h"
 #include "game/keys.h"
 #include "game/main.h"
 #include "models/common.h"
@@ -35,7 +36,10 @@ using Clock = std::chrono::steady_clock;
 struct DemoSession {
   std::string fileName;  // the recording's name as the player gave it, for messages
   void (*keyShown)(unsigned char) = nullptr;
-  Recorder recorder;  // record
+  Recorder recorder;   // record
+  bool byEar = false;  // record: the sound guide is on
+  EarGuide guide;
+  void (*newsTold)(const char*) = nullptr;
   // play and time
   ReplaySource source;
   std::unique_ptr<Replay> replay;
@@ -101,7 +105,17 @@ void recordOneTick() {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
   }
-  if (!flags[kBuildPass]) session.recorder.runTick();
+  if (!flags[kBuildPass]) {
+    const bool byEar = session.byEar;
+    if (byEar) session.guide.beforeTick();
+    session.recorder.runTick();
+    if (byEar) {
+      const GuideOutput said = session.guide.afterTick();
+      for (const GuideSound& sound : said.sounds) playGuideTone(toneOf(sound));
+      if (session.newsTold)
+        for (const std::string& line : said.news) session.newsTold(line.c_str());
+    }
+  }
 }
 
 void recordTick(int) {
@@ -110,6 +124,11 @@ void recordTick(int) {
 }
 
 }  // namespace
+
+void listenByEar(bool on, void (*news)(const char*)) {
+  session.byEar = on;
+  session.newsTold = news;
+}
 
 void recordGame(int argc, char** argv, const std::string& name) {
   session.fileName = name;

@@ -7,6 +7,11 @@
 // Plays exactly as the game does, recording the game to `name` as it goes.
 void recordGame(int argc, char** argv, const std::string& name);
 
+// Turns the sound guide (play by ear, game/ear_guide.h) on or off while a game is recorded: its
+// tones start after each tick as the game's cues do. `news`, when given, is told in words what
+// happened (an orb taken, a teleport), for a platform that shows it.
+void listenByEar(bool on, void (*news)(const char*) = nullptr);
+
 // Shows the recording `name` at its real pace, or, `timed`, with a frame after every tick as fast
 // as the renderer allows, then prints how the replay went (and, timed, the frame times against
 // the fill limit). The keys m, f and t still change the picture; Esc ends it. At its pace it is

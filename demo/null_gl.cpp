@@ -87,6 +87,7 @@ void glutInit(int*, char**) {}
 void glutInitDisplayMode(unsigned int) {}
 void glutInitWindowSize(int, int) {}
 void glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
+void glutJoystickFunc(void (*)(unsigned int, int, int, int), int) {}
 void glutMainLoop() {}
 void glutSolidCone(double, double, GLint, GLint) {}
 void glutSolidSphere(double, GLint, GLint) {}

@@ -13,9 +13,7 @@ namespace {
 // stands at its last kept place, so that what a race holds does not grow with the file.
 constexpr long long kMostGhostTicks = 3600 * kTicksPerSecond;
 
-GhostPlace placeOfPlayer() {
-  return {camera.getEyesX(), camera.getEyesY(), camera.getEyesZ(), camera.getAngle()};
-}
+GhostPlace placeOfPlayer() { return {camera.getEyesX(), camera.getEyesY(), camera.getEyesZ(), camera.getAngle()}; }
 }  // namespace
 
 bool Ghost::follow(Replay& replay, const std::string& name, std::string& line) {

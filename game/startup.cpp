@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "game/gamepad.h"
 #include "game/maze.h"
 #include "game/pacing.h"
 #include "game/random.h"
@@ -17,6 +18,18 @@
 #include "game/world.h"
 #include "media/sound.h"
 #include "media/texture.h"
+
+namespace {
+// A gamepad's presses go to the same keyboard callback as the keys.
+void (*padKeysGoTo)(unsigned char key, int x, int y) = keyboard;
+GamepadKeys padKeys;
+constexpr int kPadPollMs = 10;
+
+void padPolled(unsigned int buttons, int x, int y, int) {
+  for (const char key : padKeys.poll({buttons, x, y}, glutGet(GLUT_ELAPSED_TIME)))
+    padKeysGoTo(static_cast<unsigned char>(key), 0, 0);
+}
+}  // namespace
 
 void enableFog() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -96,6 +109,10 @@ void startGame(int argc, char** argv, const GameStart& how) {
   }
   startWorld(how.maze);
   glutKeyboardFunc(how.keyboard ? how.keyboard : keyboard);
+  if (!reducedRules) {
+    padKeysGoTo = how.keyboard ? how.keyboard : keyboard;
+    glutJoystickFunc(padPolled, kPadPollMs);
+  }
   // Every file the rules and the birds cue, decoded in the background from now on, so that
   // each first cue sounds.
   if (!reducedRules)

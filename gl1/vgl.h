@@ -143,6 +143,8 @@ int vglutGet(GLenum what);
 void vglutDisplayFunc(void (*callback)());
 void vglutIdleFunc(void (*callback)());
 void vglutKeyboardFunc(void (*callback)(unsigned char key, int x, int y));
+// A gamepad as freeglut reports it (buttons, then the stick). The page polls pads itself.
+void vglutJoystickFunc(void (*callback)(unsigned int buttons, int x, int y, int z), int pollMs);
 void vglutTimerFunc(unsigned int ms, void (*callback)(int value), int value);
 void vglutMainLoop();
 // Sends what the layer has queued (vglSendQueued), then shows the picture.

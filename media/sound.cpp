@@ -13,18 +13,24 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "media/cue_decoder.h"
+#include "media/guide_tones.h"
 #include "media/sound_loopback.h"
 
 namespace {
 // Birds hop a few ticks apart and every hop chirps; chirps overlap as separate players would.
 // With all of them busy the oldest makes way.
 constexpr int kChirpVoices = 8;
+// The sound guide's tones overlap a little (an otto's pulse each), each voice with a buffer of
+// its own that it fills again when it is next used.
+constexpr int kGuideVoices = 6;
+constexpr int kGuideSampleRate = 22050;
 
 // ALSA reports a missing sound card on stderr through its own handler; OpenAL Soft loads the
 // library by its soname, so loading it first and setting a silent handler covers OpenAL's use.
@@ -65,6 +71,25 @@ class SoundOutput {
     if (buffer == 0) return;
     restart(sources[1 + nextChirp], buffer);
     nextChirp = (nextChirp + 1) % kChirpVoices;
+  }
+
+  void playGuideTone(const GuideTone& tone) {
+    if (!open()) return;
+    const int voice = nextGuideVoice;
+    nextGuideVoice = (nextGuideVoice + 1) % kGuideVoices;
+    const ALuint source = sources[1 + kChirpVoices + voice];
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    if (guideBuffers[voice] == 0) alGenBuffers(1, &guideBuffers[voice]);
+    const std::vector<int16_t> samples = guideToneSamples(tone, kGuideSampleRate);
+    alBufferData(guideBuffers[voice], AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), kGuideSampleRate);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(guideBuffers[voice]));
+    // Heard from its bearing at a fixed distance: the tone's gain already says how far it is.
+    // The listener looks along -z with +x to the right.
+    const float radians = tone.bearing * 3.14159265f / 180.0f;
+    alSource3f(source, AL_POSITION, -std::sin(radians), 0.0f, -std::cos(radians));
+    alSourcePlay(source);
   }
 
   // Starts decoding a file that has not been asked for yet.
@@ -121,6 +146,8 @@ class SoundOutput {
         }
       for (auto& [fileName, buffer] : buffers)
         if (buffer != 0) alDeleteBuffers(1, &buffer);
+      for (ALuint buffer : guideBuffers)
+        if (buffer != 0) alDeleteBuffers(1, &buffer);
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -129,6 +156,7 @@ class SoundOutput {
     device = nullptr;
     render = nullptr;
     sources.fill(0);
+    guideBuffers.fill(0);
     buffers.clear();
   }
 
@@ -195,9 +223,11 @@ class SoundOutput {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   LPALCRENDERSAMPLESSOFT render = nullptr;  // the loopback device's
-  static constexpr int kSources = 1 + kChirpVoices;
-  std::array<ALuint, kSources> sources{};  // the cue's, then the chirps'
+  static constexpr int kSources = 1 + kChirpVoices + kGuideVoices;
+  std::array<ALuint, kSources> sources{};  // the cue's, the chirps', then the guide's
   int nextChirp = 0;
+  std::array<ALuint, kGuideVoices> guideBuffers{};
+  int nextGuideVoice = 0;
   // The buffer of each file by its name, from its first cue on; 0 while the file is being
   // decoded, and for a file that cannot play.
   std::unordered_map<std::string, ALuint> buffers;
@@ -234,6 +264,8 @@ void playChirp() {
   if (listener()) listener()(kChirpFile);
   output().playChirp();
 }
+
+void playGuideTone(const GuideTone& tone) { output().playGuideTone(tone); }
 
 bool openLoopbackSound(int sampleRate) { return output().openLoopback(sampleRate); }
 

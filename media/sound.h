@@ -31,6 +31,17 @@ inline bool& soundsHeld() {
   return held;
 }
 
+// A short tone of the sound guide (play by ear), made here rather than read from a file.
+enum class GuideTimbre : unsigned char { Pure, Thud, Bell, Buzz, Warble };
+struct GuideTone {
+  GuideTimbre timbre = GuideTimbre::Pure;
+  float frequency = 440.0f;  // Hz
+  float bearing = 0.0f;      // where it is heard from: degrees from straight ahead, positive to the left
+  float gain = 0.5f;         // 0 to 1
+};
+// Starts a guide tone alongside the cues and chirps; like them it returns at once.
+void playGuideTone(const GuideTone& tone);
+
 // Lets a test see every cue and chirp as it starts (kChirpFile for the chirp).
 // Pass an empty function to stop listening.
 void setCueListener(std::function<void(const char*)> listener);

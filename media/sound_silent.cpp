@@ -25,3 +25,5 @@ void playChirp() {
   if (soundsHeld()) return;
   if (listener()) listener()(kChirpFile);
 }
+
+void playGuideTone(const GuideTone&) {}

@@ -341,4 +341,23 @@ TEST_F(SoundTest, CompressedFilesWithHolesAndLongOnes) {
     EXPECT_GT(heard.toneLevel(kLow, 0.8, 1.2), kSounding);
   }
 }
+
+// The sound guide's tones play beside the cues, never stopping one, and are short.
+TEST_F(SoundTest, GuideToneSoundsBesideACueAndEndsSoon) {
+  writeAuTone(dir / "long.au", kLow, 1.6);
+  load({"long.au"});
+  cue("long.au");
+  advance(0.3);
+  GuideTone tone;
+  tone.timbre = GuideTimbre::Bell;
+  tone.frequency = static_cast<float>(kHigh);
+  tone.bearing = 60.0f;
+  tone.gain = 0.6f;
+  playGuideTone(tone);
+  advance(1.6);
+  EXPECT_GT(heard.toneLevel(kHigh, 0.31, 0.4), kSounding) << "no guide tone";
+  EXPECT_GT(heard.toneLevel(kLow, 0.35, 0.65), kSounding) << "the guide tone stopped the cue";
+  EXPECT_LT(heard.toneLevel(kHigh, 0.6, 1.5), kSilent) << "a guide tone is short";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The browser build's entry, and the calls the page makes into the game: the counts for the
 // end screen, stopping the loop once the game has ended, and, for the browser tests, a fixed
-// seed, ticks and frames on request, and the state line after each tick.
+// seed, ticks and frames on request, the state line after each tick; and the sound guide (play
+// by ear) switched on and off, its words sent to the page.
 //
 // Every game is recorded as it is played, into /game.rec of the module's file system, which the
 // end screen offers to save. Started with "play FILE" or "time FILE" (the page's Watch and Time
@@ -27,6 +28,14 @@ void showKeyOnPage(unsigned char key) {
         if (Module['showKey']) Module['showKey']($0);
       },
       key);
+}
+// The sound guide's words go to the page's live region.
+void tellPage(const char* news) {
+  EM_ASM(
+      {
+        if (Module['guideNews']) Module['guideNews'](UTF8ToString($0));
+      },
+      news);
 }
 
 bool isGameKey(unsigned char key) { return keyAction(key, programIsReduced) != KeyAction::None; }
@@ -62,6 +71,8 @@ void noteState() { stateLines += std::to_string(++ticksRun) + " " + gameStateLin
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int vellomarOrbsTaken() { return orbCounter.getOrbs(); }
 EMSCRIPTEN_KEEPALIVE int vellomarOttosTaken() { return ottoCounter.getOttos(); }
+// The page's Play by ear switch: the guide on or off from the next tick.
+EMSCRIPTEN_KEEPALIVE void vellomarListenByEar(int on) { listenByEar(on != 0, tellPage); }
 EMSCRIPTEN_KEEPALIVE void vellomarStop() { stopBrowserLoop(); }
 EMSCRIPTEN_KEEPALIVE double vellomarFramesDrawn() { return static_cast<double>(browserFramesDrawn()); }
 EMSCRIPTEN_KEEPALIVE double vellomarTicksRun() { return static_cast<double>(browserTimersRun()); }

@@ -131,6 +131,9 @@ void vglutDisplayFunc(void (*callback)()) { displayCallback = callback; }
 void vglutIdleFunc(void (*callback)()) { idleCallback = callback; }
 void vglutKeyboardFunc(void (*callback)(unsigned char, int, int)) { keyboardCallback = callback; }
 
+// The page reads gamepads through the Gamepad API and raises key events for them (gamepad.js).
+void vglutJoystickFunc(void (*)(unsigned int, int, int, int), int) {}
+
 void vglutTimerFunc(unsigned int ms, void (*callback)(int), int value) {
   timers.push_back({gameClock + ms, callback, value, timersArmed++});
 }

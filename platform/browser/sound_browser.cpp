@@ -47,4 +47,12 @@ void playChirp() {
       kChirpFile);
 }
 
+void playGuideTone(const GuideTone& tone) {
+  EM_ASM(
+      {
+        if (Module['playGuideTone']) Module['playGuideTone']($0, $1, $2, $3);
+      },
+      static_cast<int>(tone.timbre), tone.frequency, tone.bearing, tone.gain);
+}
+
 void setCueListener(std::function<void(const char*)> f) { listener() = std::move(f); }

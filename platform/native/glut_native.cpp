@@ -17,6 +17,9 @@ int vglutGet(GLenum what) { return glutGet(what); }
 void vglutDisplayFunc(void (*callback)()) { glutDisplayFunc(callback); }
 void vglutIdleFunc(void (*callback)()) { glutIdleFunc(callback); }
 void vglutKeyboardFunc(void (*callback)(unsigned char, int, int)) { glutKeyboardFunc(callback); }
+void vglutJoystickFunc(void (*callback)(unsigned int, int, int, int), int pollMs) {
+  glutJoystickFunc(callback, pollMs);
+}
 void vglutTimerFunc(unsigned int ms, void (*callback)(int), int value) { glutTimerFunc(ms, callback, value); }
 void vglutMainLoop() { glutMainLoop(); }
 void vglutSwapBuffers() {

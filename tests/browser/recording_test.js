@@ -96,7 +96,7 @@ test('a game played and saved in the page replays natively with every digest mat
   fs.writeFileSync(file, Buffer.from(bytes));
   const checked = checkNatively(file);
   assert.strictEqual(checked.status, 0, checked.stdout + checked.stderr);
-  assert.match(checked.stdout, /: 644 ticks, orbs \d+, ottos \d+; every digest matched \(5\)\n$/);
+  assert.match(checked.stdout, /: 644 ticks, orbs \d+, ottos \d+; every digest matched \(5\)\nno result: \d+ of the maze.s 10 orbs taken\n$/);
   await page.close();
 });
 

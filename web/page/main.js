@@ -1,10 +1,12 @@
 // The page's entry: makes each part of the page and hands it the parts it needs, then starts
 // what the address asks for. Every feature of the page is reached from here:
 //   audio.js        the game's sound cues through Web Audio
+//   ear.js          Play by ear: the switch, the sound guide's tones and words
 //   play.js         starting and ending games (vellomar.js, the game), Watch, Time it, the end screen
 //   watch-controls.js  pause, steps, jumps and the position bar of a recording watched at its pace
 //   fit.js          the game's square as large as fits, and full screen
 //   touch.js        the on-screen controls
+//   gamepad.js      gamepads, pressing the game's keys (key-events.js, which touch.js shares)
 //   editor.js       Make a maze: the maze editor (its parts: editor-*.js, edit-history.js,
 //                   maze-text.js, and maze-tools.js, which loads mazetools.js when it opens)
 //   linked-maze.js  a maze link in the address (maze-link.js reads and writes links)
@@ -12,10 +14,12 @@
 // game-constants.js, which the build writes from the game's headers, gives every part what it
 // must know of the game.
 import { createAudio } from './audio.js';
+import { createEar } from './ear.js';
 import { createPlay } from './play.js';
 import { createWatchControls } from './watch-controls.js';
 import { createFit } from './fit.js';
 import { createTouchControls } from './touch.js';
+import { createGamepads } from './gamepad.js';
 import { createEditor } from './editor.js';
 import { loadMazeTools } from './maze-tools.js';
 import { linkInAddress } from './maze-link.js';
@@ -23,9 +27,11 @@ import { createLinkedMaze } from './linked-maze.js';
 import { keepOffline } from './offline.js';
 
 const audio = createAudio();
-const play = createPlay(audio, createWatchControls());
+const ear = createEar(audio);
+const play = createPlay(audio, ear, createWatchControls());
 const fit = createFit();
 const touch = createTouchControls(fit);
+createGamepads(touch);
 const editor = createEditor(play, loadMazeTools);
 const linked = createLinkedMaze(play, editor);
 keepOffline(play.firstStart);
@@ -47,6 +53,7 @@ if (linkInAddress()) {
 //   replayEnded  {status, printed} once a watched or timed recording has ended, else null
 //   recording()  the bytes of the last game's recording, or null
 //   audio      audio.js's (ready(), log, context())
+//   ear        ear.js's (on(), log: the guide's tones started, told: its words)
 //   touch      touch.js's repeat figures (repeatDelay, repeatInterval)
 //   editor     editor.js's (open, bytes, report, timings, checkPending, pointAt, highlighted)
 //   mazeTools  maze-tools.js's loader: a promise of the editor's tools
@@ -57,6 +64,7 @@ window.vellomar = Object.freeze({
   get replayEnded() { return play.replayEnded(); },
   recording: play.recording,
   audio,
+  ear,
   touch,
   editor,
   mazeTools: loadMazeTools,

@@ -15,9 +15,9 @@ import { gameKeys, mostMazeFileBytes } from './game-constants.js';
 const kMostRecordingBytes = 64 << 20;  // a longer recording is refused, not loaded
 const keyNames = { [gameKeys.quit]: 'Esc' };
 
-// `audio`: audio.js's, which plays the game's cues; `watchControls`: watch-controls.js's, shown
-// while a recording is watched at its pace.
-export function createPlay(audio, watchControls) {
+// `audio`: audio.js's, which plays the game's cues; `ear`: ear.js's, the sound guide;
+// `watchControls`: watch-controls.js's, shown while a recording is watched at its pace.
+export function createPlay(audio, ear, watchControls) {
   const $ = (id) => document.getElementById(id);
   const page = {
     end: $('end'), loading: $('loading'), message: $('message'), timing: $('timing'), keysShown: $('keys-shown'),
@@ -154,6 +154,8 @@ export function createPlay(audio, watchControls) {
       loadCues: (names) => audio.loadCues(names),
       playCue: (name) => audio.playCue(name),
       playChirp: (name) => audio.playChirp(name),
+      playGuideTone: (timbre, frequency, bearing, gain) => ear.playGuideTone(timbre, frequency, bearing, gain),
+      guideNews: (text) => ear.guideNews(text),
     };
     current = latest = module;
     // The game's calls work once it has started (module.started); tests wait for that.
@@ -166,6 +168,7 @@ export function createPlay(audio, watchControls) {
         }
         page.loading.hidden = true;
         module.started = true;
+        if (!replay) ear.attach(module);
         module.startedAt = performance.now();
         if (module.replayMode === 'play') watchControls.show(module);
         canvas.focus({ focusVisible: false });

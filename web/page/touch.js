@@ -4,7 +4,7 @@
 // game's canvas, so the game cannot tell them from keys. Holding forward or a turn repeats
 // like a key held on a desktop keyboard, and each finger holds its own button, so walking and
 // turning go together.
-import { gameKeys } from './game-constants.js';
+import { gameKey, sendKey } from './key-events.js';
 
 // `fit`: fit.js's, for the stage's own full-screen control and to fit the square again.
 export function createTouchControls(fit) {
@@ -14,13 +14,6 @@ export function createTouchControls(fit) {
   const kRepeatInterval = 1000 / 30;
   const kChoiceKey = 'vellomar.onScreenControls';
 
-  // The key events a key of the game raises: its character (the game's own code for it), as a
-  // keyboard with a US layout raises it.
-  function keyEvent(code) {
-    if (code === gameKeys.quit) return { key: 'Escape', code: 'Escape', keyCode: code };
-    const letter = String.fromCharCode(code);
-    return { key: letter, code: `Key${letter.toUpperCase()}`, keyCode: letter.toUpperCase().charCodeAt(0) };
-  }
   const controls = [
     { does: 'turnLeft', name: 'Turn left', text: '\u21b6', area: 'turns', repeats: true },
     { does: 'turnRight', name: 'Turn right', text: '\u21b7', area: 'turns', repeats: true },
@@ -29,15 +22,7 @@ export function createTouchControls(fit) {
     { does: 'toggleFog', name: 'Fog', text: 'Fog', area: 'toggles' },
     { does: 'toggleTextures', name: 'Textures', text: 'Textures', area: 'toggles' },
     { does: 'quit', name: 'End the game', text: 'End', area: 'toggles' },
-  ].map((control) => ({ ...control, ...keyEvent(gameKeys[control.does]) }));
-
-  function sendKey(control, type, repeat) {
-    const target = document.getElementById('canvas') || window;
-    target.dispatchEvent(new KeyboardEvent(type, {
-      key: control.key, code: control.code, keyCode: control.keyCode, which: control.keyCode,
-      repeat, bubbles: true, cancelable: true,
-    }));
-  }
+  ].map((control) => ({ ...control, ...gameKey(control.does) }));
 
   // What each finger (pointer) holds: its button and its repeat timer.
   const held = new Map();

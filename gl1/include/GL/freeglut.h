@@ -14,6 +14,7 @@
 #define glutDisplayFunc vglutDisplayFunc
 #define glutIdleFunc vglutIdleFunc
 #define glutKeyboardFunc vglutKeyboardFunc
+#define glutJoystickFunc vglutJoystickFunc
 #define glutTimerFunc vglutTimerFunc
 #define glutMainLoop vglutMainLoop
 #define glutSwapBuffers vglutSwapBuffers
