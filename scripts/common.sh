@@ -169,3 +169,15 @@ ensure_browser_node_modules() {
   cp "$VELLOMAR_ROOT/tests/browser/package.json" "$lock" "$dir/"
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 }
+
+# Lighthouse for scripts/lighthouse, from npm into build/lighthouse-node/ by the lock file in
+# bench/lighthouse/ (again only when the lock file changes).
+ensure_lighthouse_node_modules() {
+  local dir="$VELLOMAR_ROOT/build/lighthouse-node" lock="$VELLOMAR_ROOT/bench/lighthouse/package-lock.json"
+  if [ -d "$dir/node_modules/lighthouse" ] && cmp -s "$lock" "$dir/package-lock.json"; then
+    return 0
+  fi
+  mkdir -p "$dir"
+  cp "$VELLOMAR_ROOT/bench/lighthouse/package.json" "$lock" "$dir/"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}

@@ -1,12 +1,14 @@
-// The page's pace in headless Chromium on SwiftShader: the shipped maze in first person with
-// textures and fog, standing and turning. Prints the load time of the page (until the game has
-// started), frames per second against the browser's 60 animation frames, and ticks per second
-// of game time against the game's 200. A benchmark, not a test: it checks nothing.
+// The page's pace in headless Chromium on SwiftShader: the shipped maze in first person and in
+// map view with textures and fog, standing and turning. Prints the load time of the page (until
+// the game has started), frames per second against the browser's 60 animation frames, and ticks
+// per second of game time against the game's 200. A benchmark, not a test: it checks nothing.
 //
-//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE]
+//   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE] [THROTTLE]
 //
 // With PNG (or "" for none) it also saves a picture of the page, textures on, as docs/browser.md
-// shows it; with MAZE it plays that maze file, chosen through the page's file picker.
+// shows it; with MAZE (or "" for the shipped one) it plays that maze file, chosen through the
+// page's file picker; with THROTTLE, Chromium runs the page's processor that many times slower
+// (Emulation.setCPUThrottlingRate: 4 stands in for a mid-range phone).
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
@@ -15,6 +17,7 @@ const { serve } = require('../../web/serve.js');
 const seconds = Number(process.argv[2] || 5);
 const screenshot = process.argv[3];
 const mazeFile = process.argv[4];  // a maze to play instead of the shipped one, through the file picker
+const throttle = Number(process.argv[5] || 1);
 const pageDir = path.resolve(__dirname, '../../build-web/page');
 
 async function measure(page, label, keepTurning) {
@@ -57,7 +60,7 @@ async function measure(page, label, keepTurning) {
     await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 60000 });
     const load = await page.evaluate(() => vellomar.game.startedAt);
     console.log(`Page load until the game has started: ${(load / 1000).toFixed(2)} s`);
-    if (mazeFile) {
+    if (mazeFile) {  // "" for the shipped maze
       await (await page.$('#maze-file')).uploadFile(path.resolve(mazeFile));
       // Off the shipped maze's start cell once the chosen maze plays.
       await page.waitForFunction(() => vellomar.game.started &&
@@ -73,8 +76,16 @@ async function measure(page, label, keepTurning) {
       await page.screenshot({ path: screenshot, clip: { x: box.x, y: box.y, width: box.width, height: Math.min(box.height, 880) } });
     }
     await page.keyboard.press('f');
+    if (throttle !== 1) {
+      await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: throttle });
+      console.log(`Processor throttled ${throttle} times`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await measure(page, 'First person, textures and fog', false);
+    await measure(page, 'The same, turning', true);
+    await page.keyboard.press('m');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await measure(page, 'Map view, textures and fog', false);
     await measure(page, 'The same, turning', true);
   } finally {
     await browser.close();

@@ -11,6 +11,7 @@ const path = require('path');
 const { root, pageDir, useBrowser, waitForGame, gameState, sleep } = require('./browser_setup.js');
 const zlib = require('zlib');
 const { serve } = require('../../web/serve.js');
+const { precompress } = require('../../web/precompress.js');
 
 // The page's own server is this test's: it serves a copy of the page, and stops and starts again.
 const setup = useBrowser(test, { scratch: 'vellomar-offline-', serve: false });
@@ -66,7 +67,9 @@ test('installable; after one visit the page plays offline, and a new version rep
 
   const kept = await caches(page);
   assert.strictEqual(kept.length, 1, 'one version kept');
-  assert.deepStrictEqual(kept[0].files.filter((f) => f !== ''), filesIn(copy).filter((f) => f !== 'sw.js'),
+  // The brotli and gzip copies are the same files as sent.
+  assert.deepStrictEqual(kept[0].files.filter((f) => f !== ''),
+                         filesIn(copy).filter((f) => f !== 'sw.js' && !/\.(br|gz)$/.test(f)),
                          'every file of the page is kept');
 
   // No server at all: the page still loads, and the game starts and plays.
@@ -79,6 +82,7 @@ test('installable; after one visit the page plays offline, and a new version rep
   fs.appendFileSync(path.join(copy, 'play.js'), '\nwindow.vellomarPageVersion = 2;\n');
   execFileSync('cmake', [`-DPAGE_DIR=${copy}`, `-DWORKER=${path.join(root, 'web/offline/service_worker.js')}`,
                          '-P', path.join(root, 'web/offline/write_service_worker.cmake')]);
+  precompress(copy);
   server = await serve(copy, port);
   await page.reload();
   // The old version's page loads from its cache, finds the new one and reloads into it.

@@ -104,12 +104,13 @@ TEST_F(GlLayerTest, TheReducedBuildLooksLikeItsFixedFunctionFrames) {
   expectShotsAlike(*reduced, {"start", "teleporters", "back"}, kNothingLeftOut, "reduced-");
 }
 
-// Open fields full of freezers (wire domes clipped at their height, solid rings) and of orbs:
-// the layer merges their lines, triangles, clipped and unclipped parts into few draws.
+// Open fields full of freezers (wire domes clipped at their height, solid rings), of orbs and of
+// teleporters: the layer merges their lines, triangles, clipped and unclipped parts into few
+// draws, plain and with textures and fog (each drawn by a program of its own).
 TEST_F(GlLayerTest, FieldsFullOfElementsLookLikeTheFixedFunctionFrames) {
-  for (const char* kind : {"freezers", "orbs"}) {
+  for (const char* kind : {"freezers", "orbs", "teleporters"}) {
     const PlayedScenario field(false, FIXED_PLAYER, GL1_PLAYER, FIELD_SCENARIO, std::string("40 3 ") + kind);
-    expectShotsAlike(field, {"field", "turned"}, kCountersRect, std::string(kind) + "-");
+    expectShotsAlike(field, {"field", "turned", "fogged"}, kCountersRect, std::string(kind) + "-");
   }
 }
 

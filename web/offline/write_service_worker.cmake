@@ -2,9 +2,23 @@
 # part of the build put it there) and a version digested from their contents, then the
 # worker's code (WORKER). sw.js is rewritten only when something changed, so an unchanged page
 # keeps its worker and the players' browsers fetch nothing again.
-#   cmake -DPAGE_DIR=... -DWORKER=.../service_worker.js -P write_service_worker.cmake
+# The brotli and gzip copies beside the files (FILE.br, FILE.gz) are the same files as sent, not
+# files of their own. With PAGE_LIST (the build's list of its files, one a line), a file in
+# PAGE_DIR that is not listed, left from an older build, is removed first: the players' caches
+# would keep it for nothing.
+#   cmake -DPAGE_DIR=... [-DPAGE_LIST=...] -DWORKER=.../service_worker.js -P write_service_worker.cmake
 file(GLOB_RECURSE files RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*")
 list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "\\.(br|gz)$")
+if(PAGE_LIST)
+  file(STRINGS "${PAGE_LIST}" listed)
+  set(stale ${files})
+  list(REMOVE_ITEM stale ${listed})
+  foreach(file IN LISTS stale)
+    file(REMOVE "${PAGE_DIR}/${file}")
+  endforeach()
+  list(REMOVE_ITEM files ${stale})
+endif()
 list(SORT files)
 file(READ "${WORKER}" worker)
 set(digests "${worker}")

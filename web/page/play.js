@@ -13,6 +13,20 @@ import createVellomar from './vellomar.js';
 import { gameKeys, mostMazeFileBytes } from './game-constants.js';
 
 const kMostRecordingBytes = 64 << 20;  // a longer recording is refused, not loaded
+
+// The game's code, compiled once as it streams in (index.html starts its download with the
+// page's) and instantiated afresh for every game. A server that does not send it as
+// application/wasm cannot stream it: then it is compiled once it is whole.
+let gameCode = null;
+function compiledGame() {
+  if (!gameCode) {
+    const url = new URL('vellomar.wasm', import.meta.url);
+    gameCode = WebAssembly.compileStreaming(fetch(url))
+      .catch(() => fetch(url).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    gameCode.catch(() => { gameCode = null; });  // the next game tries again
+  }
+  return gameCode;
+}
 const keyNames = { [gameKeys.quit]: 'Esc' };
 
 // `audio`: audio.js's, which plays the game's cues; `ear`: ear.js's, the sound guide;
@@ -156,10 +170,16 @@ export function createPlay(audio, ear, watchControls) {
       playChirp: (name) => audio.playChirp(name),
       playGuideTone: (timbre, frequency, bearing, gain) => ear.playGuideTone(timbre, frequency, bearing, gain),
       guideNews: (text) => ear.guideNews(text),
+      instantiateWasm: (imports, receive) => {
+        code.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)));
+        return {};
+      },
     };
+    const code = compiledGame();
     current = latest = module;
-    // The game's calls work once it has started (module.started); tests wait for that.
-    ready = createVellomar(module).then(
+    // The game's calls work once it has started (module.started); tests wait for that. Code
+    // that failed to load fails the start too.
+    ready = Promise.all([createVellomar(module), code]).then(([started]) => started).then(
       () => {
         // A game stopped while it was loading (another started, or the maze editor opened) stops now.
         if (module !== current) {
