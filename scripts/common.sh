@@ -157,27 +157,21 @@ build_web_page() {
   cmake --build "$dir" -j "$(nproc)"
 }
 
-# puppeteer-core (driving Chromium) and axe-core (the accessibility checks) for the browser tests,
-# from npm into build/browser-node/ by the lock file in
-# tests/browser/ (again only when the lock file changes).
-ensure_browser_node_modules() {
-  local dir="$VELLOMAR_ROOT/build/browser-node" lock="$VELLOMAR_ROOT/tests/browser/package-lock.json"
-  if [ -d "$dir/node_modules/puppeteer-core" ] && cmp -s "$lock" "$dir/package-lock.json"; then
+# Installs the npm packages of the lock file in $2 (a folder of the source tree) into
+# build/$1/node_modules, again only when the lock file changes; $3 is one of them, to see that
+# they are there.
+ensure_node_modules() {
+  local dir="$VELLOMAR_ROOT/build/$1" from="$VELLOMAR_ROOT/$2" lock="$VELLOMAR_ROOT/$2/package-lock.json"
+  if [ -d "$dir/node_modules/$3" ] && cmp -s "$lock" "$dir/package-lock.json"; then
     return 0
   fi
   mkdir -p "$dir"
-  cp "$VELLOMAR_ROOT/tests/browser/package.json" "$lock" "$dir/"
+  cp "$from/package.json" "$lock" "$dir/"
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 }
 
-# Lighthouse for scripts/lighthouse, from npm into build/lighthouse-node/ by the lock file in
-# bench/lighthouse/ (again only when the lock file changes).
-ensure_lighthouse_node_modules() {
-  local dir="$VELLOMAR_ROOT/build/lighthouse-node" lock="$VELLOMAR_ROOT/bench/lighthouse/package-lock.json"
-  if [ -d "$dir/node_modules/lighthouse" ] && cmp -s "$lock" "$dir/package-lock.json"; then
-    return 0
-  fi
-  mkdir -p "$dir"
-  cp "$VELLOMAR_ROOT/bench/lighthouse/package.json" "$lock" "$dir/"
-  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-}
+# puppeteer-core (driving Chromium) and axe-core (the accessibility checks) for the browser tests.
+ensure_browser_node_modules() { ensure_node_modules browser-node tests/browser puppeteer-core; }
+
+# Lighthouse for scripts/lighthouse.
+ensure_lighthouse_node_modules() { ensure_node_modules lighthouse-node bench/lighthouse lighthouse; }

@@ -21,12 +21,7 @@ class EarGuideTest : public testing::Test {
   }
   void TearDown() override { resetGame(); }
 
-  // Builds the maze with one frame; the ottos then wander far off in the void.
-  static void build(const std::vector<std::string>& maze) {
-    loadMaze(maze);
-    display();
-    for (int i = 0; i < 3; ++i) ottos[i].placeAt(300 + 20 * i, 300);
-  }
+  static void build(const std::vector<std::string>& maze) { buildMazeWithoutOttos(maze); }
   // Presses `key`, runs a tick with the guide around it, and returns what the guide said.
   GuideOutput press(char key) {
     if (key) keyboard(static_cast<unsigned char>(key), 0, 0);

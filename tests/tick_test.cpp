@@ -32,12 +32,7 @@ class Tick : public testing::Test {
   }
   void TearDown() override { resetGame(); }
 
-  // Builds the maze with one frame; the ottos then wander far off in the void.
-  static void build(const std::vector<std::string>& maze) {
-    loadMaze(maze);
-    display();
-    for (int i = 0; i < 3; ++i) ottos[i].placeAt(300 + 20 * i, 300);
-  }
+  static void build(const std::vector<std::string>& maze) { buildMazeWithoutOttos(maze); }
 };
 
 const std::vector<std::string> kOpenRoom = {

@@ -52,3 +52,9 @@ void loadMaze(const std::vector<std::string>& rows) {
     for (size_t c = 0; c < rows[r].size() && c < kMazeSize; ++c) theMaze[r][c] = rows[r][c];
   indexMazeDigits();
 }
+
+void buildMazeWithoutOttos(const std::vector<std::string>& rows) {
+  loadMaze(rows);
+  display();
+  for (int i = 0; i < 3; ++i) ottos[i].placeAt(300 + 20 * i, 300);
+}

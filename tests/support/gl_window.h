@@ -25,3 +25,7 @@ void resetGame();
 
 // Fills theMaze from rows of text (row 0 first); cells not given are blank.
 void loadMaze(const std::vector<std::string>& rows);
+
+// Builds `rows` with one frame, then puts the ottos far off in the void, where they wander
+// without meeting the player: a maze to test the player's own moves in.
+void buildMazeWithoutOttos(const std::vector<std::string>& rows);
