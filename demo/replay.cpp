@@ -37,7 +37,8 @@ bool ReplaySource::open(const std::string& name, bool reduced) {
 
 std::string gameTimeOf(long long tick) {
   char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld s", tick / kTicksPerSecond, tick % kTicksPerSecond / 2);
+  std::snprintf(text, sizeof text, "%lld.%02lld s", tick / kTicksPerSecond,
+                tick % kTicksPerSecond * 100 / kTicksPerSecond);
   return text;
 }
 

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "demo/recording.h"
-
-inline constexpr long long kTicksPerSecond = 200;
+#include "game/tick.h"
 
 // A tick as game time: "41.30 s".
 std::string gameTimeOf(long long tick);

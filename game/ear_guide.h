@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/tick.h"
 #include "media/sound.h"
 
 enum class GuideSoundKind : unsigned char { Ahead, Bump, Orb, Otto, Teleporter };
@@ -21,8 +22,8 @@ struct GuideSound {
 
 // Cells counted ahead at most: a longer run sounds the same.
 inline constexpr int kGuideMostFreeCells = 8;
-// A pulse of each source kind every second (200 ticks), the kinds a third of a second apart.
-inline constexpr int kGuidePulseTicks = 200;
+// A pulse of each source kind every second, the kinds a third of a second apart.
+inline constexpr int kGuidePulseTicks = static_cast<int>(kTicksPerSecond);
 
 struct GuideOutput {
   std::vector<GuideSound> sounds;

@@ -6,4 +6,6 @@ void keyboard(unsigned char key, int x, int y);
 void runTick();
 // Arms `tick` to run kTickIntervalMs after now, as every tick arms the next.
 inline constexpr int kTickIntervalMs = 5;
+// Game time: ticks at their pace (recordings count in ticks and show seconds).
+inline constexpr long long kTicksPerSecond = 1000 / kTickIntervalMs;
 void armTick(void (*tick)(int));

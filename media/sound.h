@@ -25,7 +25,7 @@ void playChirp();
 inline constexpr const char* kChirpFile = "bluejay2.au";
 
 // Whether cues and chirps are held back: while a replay runs ahead of what is shown (the ghost
-// of a race worked out before it starts, a watched recording jumping), nothing it does sounds.
+// of a race, worked out before the race starts), nothing it does sounds.
 inline bool& soundsHeld() {
   static bool held = false;
   return held;
