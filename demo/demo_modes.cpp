@@ -58,7 +58,9 @@ struct DemoSession {
   RecordingHeader raceHeader;
   Ghost ghost;
   bool ghostFollowed = false;
-  long long raceTick = 0;
+  void (*raceResultShown)(const char*) = nullptr;
+  // record and race: the ticks the new game has run, and when its player took the last orb
+  long long gameTick = 0;
   long long playerGoalTick = -1;
 };
 DemoSession session;
@@ -90,11 +92,23 @@ void endOnSignals() {
   }
 }
 
+// The keys of the last tick are in: as a replay of this game will, note when its player took
+// the last orb. A race tells the platform at once.
+void notePlayerGoal() {
+  if (session.playerGoalTick >= 0 || !everyOrbTaken()) return;
+  session.playerGoalTick = session.gameTick;
+  if (session.ghostFollowed && session.raceResultShown)
+    session.raceResultShown(raceSummary(session.ghost.goalTick(), session.playerGoalTick).c_str());
+}
+
 void recordKey(unsigned char key, int x, int y) {
   session.recorder.key(key);
   // Esc ends the game here, so the recording ends first. Waiting for exit's handlers is not
   // enough: in the page an exit while the browser's loop runs leaves them for later.
-  if (keyAction(key, programIsReduced) == KeyAction::Quit) session.recorder.end();
+  if (keyAction(key, programIsReduced) == KeyAction::Quit) {
+    notePlayerGoal();  // a step among this tick's keys may have taken the last orb
+    session.recorder.end();
+  }
   keyboard(key, x, y);
 }
 
@@ -106,9 +120,11 @@ void recordOneTick() {
     std::raise(signal);
   }
   if (!flags[kBuildPass]) {
+    notePlayerGoal();
     const bool byEar = session.byEar;
     if (byEar) session.guide.beforeTick();
     session.recorder.runTick();
+    ++session.gameTick;
     if (byEar) {
       const GuideOutput said = session.guide.afterTick();
       for (const GuideSound& sound : said.sounds) playGuideTone(toneOf(sound));
@@ -159,13 +175,12 @@ namespace {
 
 // ---- race ----
 
-void drawRaceGhost() { drawGhost(session.ghost.at(session.raceTick)); }
+void drawRaceGhost() { drawGhost(session.ghost.at(session.gameTick)); }
 
 void printRaceSummary() {
   if (!session.ghostFollowed) return;
-  if (session.playerGoalTick < 0 && everyOrbTaken()) session.playerGoalTick = session.raceTick;
-  std::printf("%s\n%s: your game, recorded\n", raceSummary(session.ghost.goalTick(), session.playerGoalTick).c_str(),
-              session.fileName.c_str());
+  notePlayerGoal();
+  std::printf("%s\n%s: your game, recorded\n", raceSummaryNow().c_str(), session.fileName.c_str());
   std::fflush(stdout);
 }
 
@@ -191,27 +206,57 @@ void raceKey(unsigned char key, int x, int y) {
 
 void raceTick(int) {
   followGhostOnce();
-  if (session.ghostFollowed) {
-    // The keys of the last tick are in: as a replay of this game will, note when the last orb
-    // was taken.
-    if (session.playerGoalTick < 0 && everyOrbTaken()) session.playerGoalTick = session.raceTick;
-    recordOneTick();
-    ++session.raceTick;
-  }
+  if (session.ghostFollowed) recordOneTick();
   armTick(raceTick);
+}
+
+// A run checked in the game's window: once the first frame has built the world, replayed to its
+// end as the race's ghost is, its lines printed, and the program ended with the replay's status.
+void checkTick(int) {
+  if (!flags[kBuildPass]) {
+    std::string line;
+    session.ghost.follow(*session.replay, session.challengeName, line);
+    const std::string& result = session.ghost.resultLine();
+    std::printf("%s\n%s%s", line.c_str(), result.c_str(), result.empty() ? "" : "\n");
+    std::fflush(stdout);
+    std::exit(session.replay->status());
+  }
+  armTick(checkTick);
+}
+
+// Opens the run `name` to race or check it; one that cannot be replayed here ends the program.
+void openRun(const std::string& name) {
+  session.challengeName = name;
+  if (programIsReduced) refuse(name + ": the reduced build counts no orbs, so it has no races");
+  if (!session.source.open(name, programIsReduced)) refuse(session.source.error());
+  if (session.source.dataDiffers())
+    std::fprintf(stderr, "%s: the model files differ from those it was recorded with; replaying anyway\n",
+                 name.c_str());
+  session.replay = std::make_unique<Replay>(session.source.reader());
 }
 
 }  // namespace
 
+long long playerGoalTick() { return session.playerGoalTick; }
+
+std::string raceSummaryNow() {
+  return session.ghostFollowed ? raceSummary(session.ghost.goalTick(), session.playerGoalTick) : "";
+}
+
+void showRaceResult(void (*shown)(const char*)) { session.raceResultShown = shown; }
+
+void checkRunInWindow(int argc, char** argv, const std::string& name) {
+  openRun(name);
+  GameStart how;
+  how.seed = session.source.header().seed;
+  how.maze = &session.source.header().maze;
+  how.tick = checkTick;
+  startGame(argc, argv, how);
+}
+
 void raceGame(int argc, char** argv, const std::string& challenge, const std::string& name) {
   session.fileName = name;
-  session.challengeName = challenge;
-  if (programIsReduced) refuse(challenge + ": the reduced build counts no orbs, so it has no races");
-  if (!session.source.open(challenge, programIsReduced)) refuse(session.source.error());
-  if (session.source.dataDiffers())
-    std::fprintf(stderr, "%s: the model files differ from those it was recorded with; racing anyway\n",
-                 challenge.c_str());
-  session.replay = std::make_unique<Replay>(session.source.reader());
+  openRun(challenge);
   RecordingHeader& header = session.raceHeader;
   header.reduced = false;
   header.seed = session.source.header().seed;

@@ -25,6 +25,19 @@ void replayGame(int argc, char** argv, const std::string& name, bool timed);
 // times are printed.
 void raceGame(int argc, char** argv, const std::string& challenge, const std::string& name);
 
+// Replays the recorded run `name` once in the game's window, as `check` does without one, prints
+// the same lines (its verdict, then its result) and ends the program with the same status: for a
+// platform that has no windowless checker (the page, before it offers a race).
+void checkRunInWindow(int argc, char** argv, const std::string& name);
+
+// In a game being recorded (record or race): the tick at which its player took the last orb of
+// the maze, or -1.
+long long playerGoalTick();
+// In a race, its closing line as it stands (the run's time and the player's); else empty.
+std::string raceSummaryNow();
+// Has `shown` called with the race's closing line the moment its player takes the last orb.
+void showRaceResult(void (*shown)(const char*));
+
 // The timed replay's step, which replayGame makes GLUT's idle callback: the next tick, then a
 // frame, timed to the end of its drawing. A platform that runs frames its own way calls it.
 void timedFrame();

@@ -28,6 +28,7 @@ bool Ghost::follow(Replay& replay, const std::string& name, std::string& line) {
   }
   soundsHeld() = false;
   goalTick_ = replay.goalTick();
+  resultLine_ = replay.resultLine();
   line = replay.verdict(name);
   restoreWorldSnapshot(start);
   return replay.status() == 0;

@@ -21,12 +21,15 @@ class Ghost {
   bool follow(Replay& replay, const std::string& name, std::string& line);
   // The tick at which the run took the last orb of the maze, or -1.
   long long goalTick() const { return goalTick_; }
+  // The replay's result line (Replay::resultLine), taken before the world was put back.
+  const std::string& resultLine() const { return resultLine_; }
   // Where the ghost is at the race's `tick`; after the run's end, where it ended.
   const GhostPlace& at(long long tick) const;
 
  private:
   std::vector<GhostPlace> places_;
   long long goalTick_ = -1;
+  std::string resultLine_;
 };
 
 // Draws the ghost at `place` in the scene's view: a pointer like the player's, in its own colour.

@@ -128,11 +128,13 @@ std::string Replay::verdict(const std::string& file) const {
   return line + "; every digest matched (" + std::to_string(digestsMatched_) + ")";
 }
 
-std::string Replay::resultLine() const {
-  if (status() != 0 || reducedRules) return "";
-  if (goalTick_ >= 0)
-    return "every orb taken (" + std::to_string(orbVector.size()) + ") at tick " + std::to_string(goalTick_) + ": " +
-           gameTimeOf(goalTick_);
+std::string Replay::resultLine() const { return status() == 0 ? resultLineOf(goalTick_) : ""; }
+
+std::string resultLineOf(long long goalTick) {
+  if (reducedRules) return "";
+  if (goalTick >= 0)
+    return "every orb taken (" + std::to_string(orbVector.size()) + ") at tick " + std::to_string(goalTick) + ": " +
+           gameTimeOf(goalTick);
   if (orbVector.empty()) return "no result: the maze has no orbs to take";
   return "no result: " + std::to_string(orbCounter.getOrbs()) + " of the maze's " + std::to_string(orbVector.size()) +
          " orbs taken";

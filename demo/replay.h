@@ -18,6 +18,11 @@ std::string gameTimeOf(long long tick);
 // which counts nothing, nor in a maze without orbs).
 bool everyOrbTaken();
 
+// A game's result as the world stands, its player having taken the last orb at `goalTick` (-1:
+// not yet): "every orb taken (10) at tick 8260: 41.30 s", or the orbs taken of the maze's; empty
+// in the reduced build.
+std::string resultLineOf(long long goalTick);
+
 // The digest of the game's state: of the line the state dump writes.
 std::uint64_t gameStateDigest();
 

@@ -5,13 +5,16 @@
 //
 // Every game is recorded as it is played, into /game.rec of the module's file system, which the
 // end screen offers to save. Started with "play FILE" or "time FILE" (the page's Watch and Time
-// it), the module shows or times the recording FILE instead, as vellomar-demo does.
+// it), the module shows or times the recording FILE instead, as vellomar-demo does; with "check
+// FILE" it replays FILE once and prints what vellomar-demo check prints (a challenge's run,
+// verified before it is offered), and with "race FILE" it races that run, recording the new game.
 #include <emscripten/emscripten.h>
 
 #include <string>
 
 #include "browser_loop.h"
 #include "demo/demo_modes.h"
+#include "demo/replay.h"
 #include "demo/watcher.h"
 #include "game/keys.h"
 #include "game/main.h"
@@ -38,6 +41,15 @@ void tellPage(const char* news) {
       news);
 }
 
+// The moment the player of a race takes the last orb, the page shows both times.
+void showRaceResultOnPage(const char* line) {
+  EM_ASM(
+      {
+        if (Module['raceResult']) Module['raceResult'](UTF8ToString($0));
+      },
+      line);
+}
+
 bool isGameKey(unsigned char key) { return keyAction(key, programIsReduced) != KeyAction::None; }
 
 // A recording shown at its pace takes the watcher's keys besides the game's.
@@ -55,6 +67,15 @@ int main(int argc, char** argv) {
     showReplayKeys(showKeyOnPage);
     if (mode == "time") runIdleFreely();
     replayGame(argc - 2, argv + 2, file, mode == "time");
+  } else if (mode == "check" || mode == "race") {
+    const std::string file = argv[2];
+    argv[2] = argv[0];
+    if (mode == "check") {
+      checkRunInWindow(argc - 2, argv + 2, file);
+    } else {
+      showRaceResult(showRaceResultOnPage);
+      raceGame(argc - 2, argv + 2, file, "/game.rec");
+    }
   } else {
     recordGame(argc, argv, "/game.rec");
   }
@@ -71,6 +92,17 @@ void noteState() { stateLines += std::to_string(++ticksRun) + " " + gameStateLin
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int vellomarOrbsTaken() { return orbCounter.getOrbs(); }
 EMSCRIPTEN_KEEPALIVE int vellomarOttosTaken() { return ottoCounter.getOttos(); }
+// The tick at which the player took the last orb (-1: not yet), the game's result as a replay
+// of it will give it, and in a race both times.
+EMSCRIPTEN_KEEPALIVE double vellomarGoalTick() { return static_cast<double>(playerGoalTick()); }
+EMSCRIPTEN_KEEPALIVE const char* vellomarResultLine() {
+  stateLines = resultLineOf(playerGoalTick());
+  return stateLines.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* vellomarRaceSummary() {
+  stateLines = raceSummaryNow();
+  return stateLines.c_str();
+}
 // The page's Play by ear switch: the guide on or off from the next tick.
 EMSCRIPTEN_KEEPALIVE void vellomarListenByEar(int on) { listenByEar(on != 0, tellPage); }
 EMSCRIPTEN_KEEPALIVE void vellomarStop() { stopBrowserLoop(); }

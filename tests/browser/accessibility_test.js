@@ -33,6 +33,10 @@ const states = [
     await page.waitForSelector('#watch-controls:not([hidden])', { timeout: 30000 });
     await page.waitForFunction(() => document.getElementById('watch-where').textContent !== '');
   } },
+  { name: 'a challenge opened, checked and offered to race', screen: screens.desktop, reach: async (page) => {
+    await (await page.$('#challenge-file')).uploadFile(path.join(__dirname, '../corpus/room.rec'));
+    await page.waitForSelector('#challenge:not([hidden])', { timeout: 30000 });
+  } },
   { name: 'the maze editor', screen: screens.desktop, reach: async (page) => {
     await page.click('#make-maze');
     await page.waitForFunction(() => vellomar.editor.report() && !vellomar.editor.checkPending(),

@@ -10,6 +10,9 @@
 //   editor.js       Make a maze: the maze editor (its parts: editor-*.js, edit-history.js,
 //                   maze-text.js, and maze-tools.js, which loads mazetools.js when it opens)
 //   linked-maze.js  a maze link in the address (maze-link.js reads and writes links)
+//   challenge.js    challenges: a run raced by its link or file, offered when a game takes every
+//                   orb (challenge-link.js reads and writes the links; recording-compact.js,
+//                   link-bytes.js)
 //   offline.js      the service worker (sw.js), once the first game has started
 // game-constants.js, which the build writes from the game's headers, gives every part what it
 // must know of the game.
@@ -24,6 +27,8 @@ import { createEditor } from './editor.js';
 import { loadMazeTools } from './maze-tools.js';
 import { linkInAddress } from './maze-link.js';
 import { createLinkedMaze } from './linked-maze.js';
+import { challengeInAddress } from './challenge-link.js';
+import { createChallenges } from './challenge.js';
 import { keepOffline } from './offline.js';
 
 const audio = createAudio();
@@ -34,12 +39,16 @@ const touch = createTouchControls(fit);
 createGamepads(touch);
 const editor = createEditor(play, loadMazeTools);
 const linked = createLinkedMaze(play, editor);
+const challenges = createChallenges(play);
 keepOffline(play.firstStart);
 
-// The first game: a maze link's maze, the timed replay of shipped.rec (?time), or the shipped
-// maze; the editor, when it was open as the page was left, opens over it and takes its maze.
+// The first game: a maze link's maze, a challenge link's run checked, the timed replay of
+// shipped.rec (?time), or the shipped maze; the editor, when it was open as the page was left,
+// opens over it and takes its maze.
 if (linkInAddress()) {
   linked.playLinkedMaze();
+} else if (challengeInAddress()) {
+  challenges.openLinked();
 } else {
   if (new URLSearchParams(location.search).has('time')) play.timeIt();
   else play.playMaze(null);
@@ -56,6 +65,7 @@ if (linkInAddress()) {
 //   ear        ear.js's (on(), log: the guide's tones started, told: its words)
 //   touch      touch.js's repeat figures (repeatDelay, repeatInterval)
 //   editor     editor.js's (open, bytes, report, timings, checkPending, pointAt, highlighted)
+//   challenge  the challenge last checked ({name, goalTick, orbs, time}), or null
 //   mazeTools  maze-tools.js's loader: a promise of the editor's tools
 window.vellomar = Object.freeze({
   get game() { return play.game(); },
@@ -67,5 +77,6 @@ window.vellomar = Object.freeze({
   ear,
   touch,
   editor,
+  get challenge() { return challenges.run(); },
   mazeTools: loadMazeTools,
 });

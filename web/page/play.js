@@ -8,7 +8,9 @@
 // saves it. A recording given to Watch is shown at its pace, with the keys as they are pressed
 // and the controls of watch-controls.js;
 // Time it (or the address ?time, main.js) replays one with a frame after every tick as fast as
-// the page can draw, and shows the same figures as vellomar-demo time.
+// the page can draw, and shows the same figures as vellomar-demo time. A challenge's run is
+// checked by replaying it once, as vellomar-demo check does, and raced as vellomar-demo race
+// races it (challenge.js offers both).
 import createVellomar from './vellomar.js';
 import { gameKeys, mostMazeFileBytes } from './game-constants.js';
 
@@ -47,6 +49,7 @@ export function createPlay(audio, ear, watchControls) {
   let lastGame = null;  // the module of the last game played (not a replay), for its recording
   let timing = null;  // the lines of the last timed replay
   let replayEnded = null;  // {status, printed} of the last replay, once it has ended
+  const gameEndedListeners = [];  // called with what the end screen shows of each game that ended
   let firstStarted;  // settles when the page's first game has loaded, whatever becomes of it
   const firstStart = new Promise((resolve) => { firstStarted = resolve; });
   let keyTimer = 0;
@@ -68,6 +71,10 @@ export function createPlay(audio, ear, watchControls) {
     if (module !== current) return;
     current = null;
     try { module._vellomarStop(); } catch (e) { /* the runtime has gone already */ }
+    if (module.onEnd) {
+      module.onEnd(status, printed);  // the maze editor's Play takes the page back; a check is done
+      return;
+    }
     if (module.replayMode) {
       // How the replay went, in the demo's own lines.
       watchControls.hide();
@@ -81,10 +88,6 @@ export function createPlay(audio, ear, watchControls) {
         showMessage(printed.length ? printed.join('\n') : 'The recording could not be replayed.');
       }
       replayEnded = { status, printed: printed.slice() };
-      return;
-    }
-    if (module.onEnd) {
-      module.onEnd(status, printed);  // the maze editor's Play takes the page back
       return;
     }
     if (status === 1) {
@@ -102,8 +105,15 @@ export function createPlay(audio, ear, watchControls) {
     lastGame = module;
     $('end-orbs').textContent = module._vellomarOrbsTaken();
     $('end-ottos').textContent = module._vellomarOttosTaken();
+    const ended = {
+      goalTick: module._vellomarGoalTick(),
+      result: module.UTF8ToString(module._vellomarResultLine()),
+      race: module.race || null,
+      raceSummary: module.UTF8ToString(module._vellomarRaceSummary()),
+    };
     page.end.hidden = false;
     $('again').focus();
+    for (const listener of gameEndedListeners) listener(ended);
   }
 
   // The bytes of the last game's recording, or null.
@@ -138,30 +148,35 @@ export function createPlay(audio, ear, watchControls) {
     }
   }
 
-  // Starts a game on `mazeBytes` (null: the shipped maze). replay: {mode: 'play' or 'time', name,
-  // bytes} shows or times a recording instead of playing; onEnd(status, printed), when given, is
-  // called when the game ends instead of the end screen. Returns the game's start (ready()).
-  function start(mazeBytes, { keepMessage = false, replay = null, onEnd = null } = {}) {
+  // Starts a game on `mazeBytes` (null: the shipped maze). replay: {mode: 'play', 'time' or
+  // 'check', name, bytes} shows, times or checks a recording instead of playing; race: {name,
+  // bytes, onResult} races that recorded run on its maze (onResult(line) when the player takes
+  // the last orb); onEnd(status, printed), when given, is called when the game ends instead of
+  // the end screen. Returns the game's start (ready()).
+  function start(mazeBytes, { keepMessage = false, replay = null, race = null, onEnd = null } = {}) {
     stop();
     if (!keepMessage) showMessage('');
-    page.end.hidden = true;
+    for (const over of document.querySelectorAll('.over-game')) over.hidden = true;  // the end screen, a challenge
     page.timing.hidden = true;
     replayEnded = null;
     page.loading.hidden = false;
     const canvas = freshCanvas();
     const printed = [];
+    const recorded = replay || race;  // the recording the module reads
     const module = {
       canvas,
       manualPacing,
       print: (line) => { printed.push(line); console.log(line); },
       printErr: (line) => console.warn(line),
-      arguments: replay ? [replay.mode, replay.name] : [],
+      arguments: replay ? [replay.mode, replay.name] : race ? ['race', race.name] : [],
       replayMode: replay ? replay.mode : null,
+      race,
+      raceResult: race ? race.onResult : null,
       onEnd,
       showKey,
       preRun: [(m) => {
         if (mazeBytes) m.FS.writeFile('/maze.txt', mazeBytes);
-        if (replay) m.FS.writeFile(replay.name, replay.bytes);
+        if (recorded) m.FS.writeFile(recorded.name, recorded.bytes);
       }],
       // Every end of the game passes here: Esc, or a file the game refuses.
       quit: (status, toThrow) => { gameEnded(module, status, printed); throw toThrow; },
@@ -230,6 +245,25 @@ export function createPlay(audio, ear, watchControls) {
     });
   }
 
+  // Replays the recorded run `run` ({name, bytes}) once, as vellomar-demo check does; a promise
+  // of {status, printed} (its verdict, then its result). The canvas shows the run's maze as it
+  // began, or nothing when the run is refused.
+  function checkRun(run) {
+    return new Promise((resolve) => {
+      let ended = false;
+      const onEnd = (status, printed) => {
+        if (ended) return;
+        ended = true;
+        if (status !== 0) freshCanvas();
+        replayEnded = { status, printed: printed.slice() };
+        resolve(replayEnded);
+      };
+      start(null, { replay: { mode: 'check', ...run }, onEnd }).then((module) => {
+        if (!module.started && module === latest) onEnd(1, ['The game could not start.']);
+      });
+    });
+  }
+
   // Times the recording last watched, or the shipped one.
   function timeIt() {
     if (lastRecording) return start(null, { replay: { mode: 'time', ...lastRecording } });
@@ -277,6 +311,20 @@ export function createPlay(audio, ear, watchControls) {
     },
     // The last maze played again (the player's, or the shipped one).
     again: () => start(lastMaze),
+    checkRun,
+    // Races the recorded run {name, bytes}, onResult(line) told both times when the player takes
+    // the last orb.
+    race: (run, onResult) => start(null, { race: { ...run, onResult } }),
+    // Shows the recording {name, bytes} at its pace.
+    watch: (run) => {
+      lastRecording = run;
+      return start(null, { replay: { mode: 'play', ...run } });
+    },
+    // listener({goalTick, result, race, raceSummary}) is called as the end screen shows a game:
+    // when its player took the last orb (-1: never), its result line, the run it raced ({name,
+    // bytes}) and both times, or null and ''.
+    onGameEnded: (listener) => { gameEndedListeners.push(listener); },
+    saveLastGame,
     // A game of the editor's maze, which hands the page back to the editor when it ends.
     forEditor: (bytes, onEnd) => start(bytes, { onEnd }),
     timeIt,
