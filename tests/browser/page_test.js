@@ -1,7 +1,8 @@
 // The browser page in Debian's Chromium (headless, WebGL on SwiftShader), driven by
 // puppeteer-core, held to the native game: the same script of keys and ticks gives the same
 // states tick by tick and the same pictures; a refused maze shows the game's line; a cue sounds;
-// Esc ends the game with its counts, and the game can be played again.
+// Esc ends the game with its counts, and the game can be played again; the page preloads every
+// module it loads.
 //
 // Run by scripts/test: node --test tests/browser/ (NODE_PATH holding puppeteer-core), with the
 // page built in build-web/page and the native programs in build/.
@@ -186,5 +187,16 @@ test('a cue sounds; Esc ends the game with its counts, and it can be played agai
   await page.evaluate(() => { vellomar.game._vellomarDrawFrame(); vellomar.game._vellomarRunTicks(1); });
   assert.match(await stateLine(page), /^eye 57\.5 57\.5 5 heading 0 orbs 0 ottos 0 /);
   assert.ok(await page.evaluate(() => vellomar.game !== window.endedGame), 'a new game');
+  await page.close();
+});
+
+test('the page names every module it loads in its head, so that the browser fetches them all at once', async () => {
+  const requested = [];
+  const page = await setup.open('', { beforeLoad: (tab) => tab.on('request', (request) => {
+    if (request.resourceType() === 'script') requested.push(new URL(request.url()).pathname.slice(1));
+  }) });
+  const preloaded = await page.$$eval('link[rel=modulepreload]', (links) => links.map((link) => link.getAttribute('href')));
+  assert.ok(requested.includes('play.js'), requested.join(' '));
+  assert.deepStrictEqual(requested.filter((name) => !preloaded.includes(name)), [], 'loaded, not preloaded');
   await page.close();
 });
