@@ -171,8 +171,8 @@ test('a faster race offers its run as a link, which the native checker and the p
 
 test('links that are damaged, altered or hold no run to beat are each refused with one line, and nothing starts', async () => {
   const page = await setup.open('?test');
-  // Links the page cannot read.
-  const unread = await page.evaluate(async () => {
+  // Links the page cannot read, and a run too long for a link.
+  const unread = await page.evaluate(async (labyrinth) => {
     const { challengeLinkFor, runFrom } = await import('./challenge-link.js');
     const good = (await challengeLinkFor(new Uint8Array(await (await fetch('recordings/shipped.rec')).arrayBuffer()))).link;
     const data = good.slice(good.indexOf('#'));
@@ -190,14 +190,18 @@ test('links that are damaged, altered or hold no run to beat are each refused wi
     };
     const out = {};
     for (const [name, hash] of Object.entries(cases)) out[name] = (await runFrom(hash)).error;
+    // A long game on a large maze is offered as a file instead.
+    const offered = await challengeLinkFor(new Uint8Array(labyrinth));
+    out.labyrinth = offered.link ? 'a link' : `a file (its link: ${offered.tooLong > 16000 ? 'over' : 'under'} 16000 characters)`;
     return out;
-  });
+  }, Array.from(fs.readFileSync(path.join(root, 'data/recordings/labyrinth-500.rec'))));
   assert.deepStrictEqual(unread, {
     garbage: 'The challenge link is damaged or cut short',
     'cut short': 'The challenge link is damaged or cut short',
     enormous: 'The challenge link is too long to hold a run',
     'inflates without end': 'The challenge link holds more than a run can be',
     'deflate, but of no run': 'The challenge link is damaged or cut short',
+    labyrinth: 'a file (its link: over 16000 characters)',
   });
 
   // Runs the page reads but refuses once it has replayed them (or tried to).
