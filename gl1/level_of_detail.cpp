@@ -33,8 +33,8 @@ void makeBounds(ListRun& run) {
     }
   for (int i = 0; i < 3; ++i) d.centre[i] = (low[i] + high[i]) / 2;
   for (const Vertex& v : vertices)
-    d.radius = std::max(d.radius, std::hypot(v.position[0] - d.centre[0], v.position[1] - d.centre[1],
-                                             v.position[2] - d.centre[2]));
+    d.radius = std::max(
+        d.radius, std::hypot(v.position[0] - d.centre[0], v.position[1] - d.centre[1], v.position[2] - d.centre[2]));
 }
 
 // Copies only of runs in one texture coordinate, their own or all the caller's: merging would
@@ -84,14 +84,17 @@ Clustered clusteredMesh(const Mesh& mesh, const float origin[3], float cell) {
     int count = 0;
     std::size_t first = 0;
   };
-  std::map<std::array<long, 3>, std::uint32_t> clusterAt;
+  std::map<std::array<long, 4>, std::uint32_t> clusterAt;
   std::vector<Cluster> clusters;
   std::vector<std::uint32_t> clusterOf;
   clusterOf.reserve(mesh.vertices.size());
   for (std::size_t n = 0; n < mesh.vertices.size(); ++n) {
     const Vertex& v = mesh.vertices[n];
-    std::array<long, 3> key;
+    // Vertices merge only with those facing the same octant: the near and far sides of a small
+    // sphere share cells, but their merged normals would light neither.
+    std::array<long, 4> key;
     for (int i = 0; i < 3; ++i) key[i] = std::lround(std::floor((v.position[i] - origin[i]) / cell));
+    key[3] = (v.normal[0] < 0 ? 1 : 0) | (v.normal[1] < 0 ? 2 : 0) | (v.normal[2] < 0 ? 4 : 0);
     auto [at, isNew] = clusterAt.try_emplace(key, static_cast<std::uint32_t>(clusters.size()));
     if (isNew) clusters.push_back({{}, {}, 0, n});
     Cluster& c = clusters[at->second];
@@ -111,8 +114,8 @@ Clustered clusteredMesh(const Mesh& mesh, const float origin[3], float cell) {
   for (std::size_t n = 0; n < mesh.vertices.size(); ++n) {
     const Cluster& c = clusters[clusterOf[n]];
     const float* p = mesh.vertices[n].position;
-    const double distance = std::hypot(p[0] - c.position[0] / c.count, p[1] - c.position[1] / c.count,
-                                       p[2] - c.position[2] / c.count);
+    const double distance =
+        std::hypot(p[0] - c.position[0] / c.count, p[1] - c.position[1] / c.count, p[2] - c.position[2] / c.count);
     if (distance < nearest[clusterOf[n]]) {
       nearest[clusterOf[n]] = distance;
       standIn[clusterOf[n]] = n;

@@ -10,9 +10,8 @@
 ListRun& detailFor(ListRun& run);
 
 // `mesh` with its vertices merged in cells of a grid of side `cell` from `origin`: each cell's
-// vertices become the one nearest their mean (their normals summed, then made unit), and
-// primitives whose
-// corners fall into fewer cells than they have corners, or repeat another's, are dropped.
+// vertices whose normals point into one octant become the one nearest their mean (their normals summed, then made
+// unit), and primitives whose corners fall into fewer cells than they have corners, or repeat another's, are dropped.
 struct Clustered {
   Mesh mesh;
   std::vector<std::size_t> from;  // by vertex: the first of the mesh's vertices merged into it
