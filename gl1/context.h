@@ -34,6 +34,8 @@ struct FixedState {
   float fogStart = 0, fogEnd = 1;
   std::array<float, 4> fogColor{0, 0, 0, 0};
   std::array<float, 4> clipEyePlane{0, 0, 0, 0};
+  // The viewport's size, for the layer's own use (level_of_detail.cpp); 0 until known.
+  int viewportWidth = 0, viewportHeight = 0;
 };
 
 // What a list vertex takes from the state when the list is called: the attributes the list had
@@ -67,6 +69,19 @@ struct ResidentRun {
   std::vector<Shown> shown;  // the latest last
 };
 
+// Where a run lies, and coarser copies of it for when it lies far away (level_of_detail.cpp).
+struct ListRun;
+struct RunDetail {
+  bool made = false;            // the bounding sphere
+  bool coarserMade = false;     // the copies
+  float centre[3] = {0, 0, 0};  // of the run's bounding sphere, in its own coordinates
+  float radius = 0;
+  // The coarser copies, finest first, and how far (in the run's coordinates) each moves a
+  // vertex at most.
+  std::vector<ListRun> coarser;
+  std::vector<float> error;
+};
+
 // Primitives of one kind that a list draws in one colour: the colour the list set before them,
 // or (setsColor false) the one current when it is called.
 struct ListRun {
@@ -77,6 +92,7 @@ struct ListRun {
   bool inheritsNormal = false, inheritsTexCoord = false;  // any vertex does
   // A large run in buffers of the real GL, made at its first call: see drawResident.
   ResidentRun resident;
+  RunDetail detail;
 };
 
 struct DisplayList {

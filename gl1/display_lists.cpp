@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "level_of_detail.h"
+
 void compileVertex(OpenPrimitive& p, float x, float y, float z) {
   const DisplayList& list = context().lists.compiled;
   const auto& n = list.last.normal;
@@ -40,7 +42,7 @@ void compilePrimitive(const OpenPrimitive& p) {
   DisplayList& list = lists.compiled;
   const GLenum mode = pieceMode(p.mode);
   if (list.runs.empty() || lists.colorPending || list.runs.back().mesh.mode != mode) {
-    list.runs.push_back({{mode, {}}, lists.colorPending, list.last.color, {}, false, false, {}});
+    list.runs.push_back({{mode, {}}, lists.colorPending, list.last.color, {}, false, false, {}, {}});
     lists.colorPending = false;
   }
   ListRun& run = list.runs.back();
@@ -107,16 +109,17 @@ void vglCallList(GLuint name) {
     // A normal counts only under lighting, a texture coordinate only with texturing on.
     const bool fillNormals = run.inheritsNormal && c.fixed.lighting;
     const bool fillTexCoords = run.inheritsTexCoord && c.fixed.texturing;
+    ListRun& drawn = detailFor(run);
     if (!fillNormals && !fillTexCoords) {
-      run.mesh.vertices.size() >= kResidentRunVertices ? drawResident(run) : queueMesh(run.mesh);
+      drawn.mesh.vertices.size() >= kResidentRunVertices ? drawResident(drawn) : queueMesh(drawn.mesh);
       continue;
     }
-    std::vector<Vertex> vertices = run.mesh.vertices;
+    std::vector<Vertex> vertices = drawn.mesh.vertices;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       Vertex& v = vertices[i];
-      if (fillNormals && (run.inherits[i] & kInheritsNormal))
+      if (fillNormals && (drawn.inherits[i] & kInheritsNormal))
         std::copy(atCall.normal.begin(), atCall.normal.end(), v.normal);
-      if (fillTexCoords && (run.inherits[i] & kInheritsTexCoord))
+      if (fillTexCoords && (drawn.inherits[i] & kInheritsTexCoord))
         std::copy(atCall.texCoord.begin(), atCall.texCoord.end(), v.texCoord);
     }
     queueVertices(run.mesh.mode, vertices.data(), vertices.size());

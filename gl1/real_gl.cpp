@@ -63,11 +63,18 @@ void vglPixelStorei(GLenum pname, GLint param) { glPixelStorei(pname, param); }
 void vglClear(GLbitfield mask) {
   vglSendQueued();
   glClear(mask);
+  // A frame begins: the viewport, which a platform may have set without the layer, as it is now.
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  context().fixed.viewportWidth = viewport[2];
+  context().fixed.viewportHeight = viewport[3];
 }
 void vglClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { glClearColor(r, g, b, a); }
 void vglViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   vglSendQueued();
   glViewport(x, y, width, height);
+  context().fixed.viewportWidth = width;
+  context().fixed.viewportHeight = height;
 }
 void vglFlush() {
   vglSendQueued();

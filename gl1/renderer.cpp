@@ -457,17 +457,21 @@ void drawResident(ListRun& run) {
   r.attributesPointed = false;
 }
 
-void forgetResident(DisplayList& list) {
-  const bool ready = context().renderer.ready;
-  for (ListRun& run : list.runs) {
-    ResidentRun& resident = run.resident;
-    if (ready && resident.made && !resident.queued) {
-      glDeleteBuffers(1, &resident.vertexBuffer);
-      glDeleteBuffers(1, &resident.indexBuffer);
-      for (ResidentRun::Shown& shown : resident.shown) glDeleteBuffers(1, &shown.indexBuffer);
-    }
-    resident = ResidentRun{};
+namespace {
+void forgetResidentRun(ListRun& run) {
+  ResidentRun& resident = run.resident;
+  if (context().renderer.ready && resident.made && !resident.queued) {
+    glDeleteBuffers(1, &resident.vertexBuffer);
+    glDeleteBuffers(1, &resident.indexBuffer);
+    for (ResidentRun::Shown& shown : resident.shown) glDeleteBuffers(1, &shown.indexBuffer);
   }
+  resident = ResidentRun{};
+  for (ListRun& coarser : run.detail.coarser) forgetResidentRun(coarser);
+}
+}  // namespace
+
+void forgetResident(DisplayList& list) {
+  for (ListRun& run : list.runs) forgetResidentRun(run);
 }
 
 void queueMesh(const Mesh& mesh) { queueVertices(mesh.mode, mesh.vertices.data(), mesh.vertices.size()); }

@@ -8,7 +8,8 @@
 // With PNG (or "" for none) it also saves a picture of the page, textures on, as docs/browser.md
 // shows it; with MAZE (or "" for the shipped one) it plays that maze file, chosen through the
 // page's file picker; with THROTTLE, Chromium runs the page's processor that many times slower
-// (Emulation.setCPUThrottlingRate: 4 stands in for a mid-range phone).
+// (Emulation.setCPUThrottlingRate: 4 stands in for a mid-range phone). VELLOMAR_PAGE names
+// another build's page folder to measure (an older build's, for before and after in one run).
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
@@ -18,7 +19,7 @@ const seconds = Number(process.argv[2] || 5);
 const screenshot = process.argv[3];
 const mazeFile = process.argv[4];  // a maze to play instead of the shipped one, through the file picker
 const throttle = Number(process.argv[5] || 1);
-const pageDir = path.resolve(__dirname, '../../build-web/page');
+const pageDir = path.resolve(process.env.VELLOMAR_PAGE || path.join(__dirname, '../../build-web/page'));
 
 async function measure(page, label, keepTurning) {
   const counts = () => page.evaluate(() => ({

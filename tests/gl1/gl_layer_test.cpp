@@ -243,6 +243,26 @@ TEST(GlLayerFixtures, TheClipPlaneKeepsWhatIsOnItOrAbove) {
   EXPECT_LE(differingShare(fixedShot, layerShot, kNothingLeftOut, 8), kMostDiffering);
 }
 
+// Spheres from lists, near and far: the layer draws the far ones from coarser copies, which
+// must look like the spheres themselves; every sphere shows, the farthest too.
+TEST(GlLayerFixtures, FarListsLookLikeTheListsThemselves) {
+  BothShots shots;
+  ASSERT_NO_FATAL_FAILURE(shootWithBoth("far-solids", shots));
+  const double similarity = ssim(shots.fixed, shots.layer, kNothingLeftOut);
+  const double differing = differingShare(shots.fixed, shots.layer, kNothingLeftOut, 8);
+  std::printf("far-solids SSIM %.4f, %.3f %% of pixels differ by more than 8 levels\n", similarity, 100 * differing);
+  EXPECT_GE(similarity, kLeastSimilarity);
+  EXPECT_LE(differing, kMostDiffering);
+  // Around each sphere's centre: the wire row at the top, the solid one below.
+  for (int i = 0; i < 5; ++i)
+    for (const int y : {26, 70})
+      for (const Image* shot : {&shots.fixed, &shots.layer}) {
+        const int x = 48 + static_cast<int>((-0.72 + 0.36 * i) * 48);
+        EXPECT_GT(greenPixels(*shot, {x - 3, y - 3, x + 4, y + 4}), 0)
+            << "sphere " << i << (y < 48 ? " wire" : " solid") << (shot == &shots.fixed ? " fixed" : " layer");
+      }
+}
+
 TEST(GlLayerFixtures, MisuseSetsGlsErrorAndIsReported) {
   const FixtureRun fixed(FIXED_FIXTURES, "errors"), layer(GL1_FIXTURES, "errors");
   ASSERT_EQ(fixed.status, 0) << slurp(fixed.scratch.root() / "log.txt");

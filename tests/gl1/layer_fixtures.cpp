@@ -1,6 +1,7 @@
 // Small scenes of what the GL 1.x layer must do as fixed-function GL does, though the full game
 // does not show it: display lists that leave the normal to the caller or set a colour before
-// what they draw, lines on either side of the clip plane and in it, and GL's errors for misuse. Built against the
+// what they draw, lines on either side of the clip plane and in it, lists drawn near and far,
+// and GL's errors for misuse. Built against the
 // system's GL and against the layer; gl_layer_test compares what the two write.
 //
 //   layer_fixtures OUTDIR FIXTURE...
@@ -120,6 +121,49 @@ void clipSides() {
   glDisable(GL_CLIP_PLANE0);
 }
 
+// Lit spheres from lists under a perspective view, a wire one above a solid one, from near
+// (7 pixels across their radius) to far (under one): a layer may draw the far ones coarser.
+void farSolids() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  // gluPerspective(60, 1, 0.1, 200), which the fixtures do without (they link no GLU).
+  const float f = 1.7320508f, zNear = 0.1f, zFar = 200.0f;
+  const float perspective[16] = {
+      f, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / (zNear - zFar), -1, 0, 0, 2 * zFar * zNear / (zNear - zFar), 0};
+  glLoadMatrixf(perspective);
+  glMatrixMode(GL_MODELVIEW);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  const float fromAbove[4] = {0.3f, 1, 1, 0}, white[4] = {1, 1, 1, 1}, green[4] = {0.2f, 1, 0.3f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, fromAbove);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, green);
+  const GLuint lists = glGenLists(2);
+  glNewList(lists, GL_COMPILE);
+  glutWireSphere(0.25, 20, 20);
+  glEndList();
+  glNewList(lists + 1, GL_COMPILE);
+  glutSolidSphere(0.25, 20, 20);
+  glEndList();
+  const float tanHalf = 0.57735f;
+  for (int i = 0; i < 5; ++i) {
+    const float depth = 3.0f * static_cast<float>(1 << i), x = -0.72f + 0.36f * static_cast<float>(i);
+    for (int k = 0; k < 2; ++k) {
+      glPushMatrix();
+      glTranslatef(x * depth * tanHalf, (k == 0 ? 0.45f : -0.45f) * depth * tanHalf, -depth);
+      glRotatef(30.0f * static_cast<float>(i), 1, 0.5f, 0);
+      glCallList(lists + static_cast<GLuint>(k));
+      glPopMatrix();
+    }
+  }
+  glDisable(GL_LIGHT0);
+  glDisable(GL_DEPTH_TEST);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
 bool writeShot(const std::string& path) {
   std::vector<unsigned char> rgb(kSize * kSize * 3);
   glFinish();
@@ -178,6 +222,8 @@ int main(int argc, char** argv) {
       listSolids();
     } else if (fixture == "clip-sides") {
       clipSides();
+    } else if (fixture == "far-solids") {
+      farSolids();
     } else if (fixture == "errors") {
       std::ofstream out(outDir + "/errors.txt");
       misuse(out);
