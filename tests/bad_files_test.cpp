@@ -199,7 +199,10 @@ GameRun play(Build build, const fs::path& dir, const std::string& keys, bool lis
       ADD_FAILURE() << "the cue files were still being decoded after 120 s";
     if (!run.exited) {
       const bool pressed = Game::press(keys);
-      if (!(run.exited = game.waitForExit(build == Build::Full ? 1s : 3s, run.status))) {
+      // A game that listens is given longer before Esc: on a busy machine its keys can wait in
+      // the queue, and a walk taken in the same moment as Esc would end before a cue is mixed.
+      const auto walk = build == Build::Reduced ? 3s : listening ? 4s : 1s;
+      if (!(run.exited = game.waitForExit(walk, run.status))) {
         int status = -1;
         // xdotool may complain as the window goes away under it; the exit status tells.
         const auto esc = std::chrono::steady_clock::now();
