@@ -2,17 +2,16 @@
 // in its shorter form (recording-compact.js), deflated and in base64url as maze links are. The
 // link carries the run as it was recorded; what it is worth is only known once the page has
 // replayed it.
-import { expandRecording, compactRecording } from './recording-compact.js';
+import { expandRecording, compactRecording, mostRecordingBytes } from './recording-compact.js';
 import { deflate, fromBase64Url, inflateAtMost, toBase64Url } from './link-bytes.js';
 
 const kPrefix = '#challenge=';
 // A run whose link would be longer is offered as a file: a link this long still pastes into
 // most chats and mails, and a five-minute game on the shipped maze needs about half of it.
 export const kMostOfferedLinkChars = 16000;
-// What the page reads from a link at most: its characters, the run's shorter form, the run.
+// What the page reads from a link at most: its characters, the run's shorter form.
 const kMostLinkChars = 2 << 20;
 const kMostCompactBytes = 16 << 20;
-const kMostRunBytes = 64 << 20;
 
 // Whether the address holds a challenge link.
 export function challengeInAddress() { return location.hash.startsWith(kPrefix); }
@@ -39,7 +38,7 @@ export async function runFrom(hash) {
   } catch (error) {
     return damaged;
   }
-  const run = compact && expandRecording(compact, kMostRunBytes);
+  const run = compact && expandRecording(compact, mostRecordingBytes);
   if (!compact || (run && run.tooLarge)) return { error: 'The challenge link holds more than a run can be' };
   return run ? { bytes: run.bytes } : damaged;
 }

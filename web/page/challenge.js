@@ -8,7 +8,6 @@
 // like any game's that took every orb, offers Challenge someone, a race's only when it was faster.
 import { challengeInAddress, challengeLinkFor, runFrom } from './challenge-link.js';
 
-const kMostRunFileBytes = 64 << 20;  // as play.js reads recordings
 const kResult = /^every orb taken \((\d+)\) at tick (\d+): (.+)$/;
 
 // `play`: play.js's games.
@@ -51,13 +50,9 @@ export function createChallenges(play) {
   }
 
   function openFile(file) {
-    if (!file) return;
-    if (file.size > kMostRunFileBytes) {
-      play.showMessage(`${file.name}: the recording is larger than 64 MiB`);
-      return;
-    }
-    file.arrayBuffer().then((bytes) =>
-      open(file.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'challenge.rec', new Uint8Array(bytes)));
+    play.readRecordingFile(file).then((recording) => {
+      if (recording) open(recording.name, recording.bytes);
+    });
   }
 
   function race() {

@@ -13,8 +13,7 @@
 // races it (challenge.js offers both).
 import createVellomar from './vellomar.js';
 import { gameKeys, mostMazeFileBytes } from './game-constants.js';
-
-const kMostRecordingBytes = 64 << 20;  // a longer recording is refused, not loaded
+import { mostRecordingBytes } from './recording-compact.js';
 
 // The game's code, compiled once as it streams in (index.html starts its download with the
 // page's) and instantiated afresh for every game. A server that does not send it as
@@ -231,17 +230,24 @@ export function createPlay(audio, ear, watchControls) {
     file.slice(0, mostMazeFileBytes + 1).arrayBuffer().then((bytes) => playMaze(new Uint8Array(bytes)));
   }
 
-  // A recording from the picker or a drop, shown at its pace; its name as the player knows it
-  // names it in what the replay says.
-  function watchRecordingFile(file, mode = 'play') {
-    if (!file) return;
-    if (file.size > kMostRecordingBytes) {
+  // A recording from a picker or a drop: a promise of {name, bytes}, its name as the player
+  // knows it (for what the replay says), or of null when there is none or it is too large.
+  function readRecordingFile(file) {
+    if (!file) return Promise.resolve(null);
+    if (file.size > mostRecordingBytes) {
       showMessage(file.name + ': the recording is larger than 64 MiB');
-      return;
+      return Promise.resolve(null);
     }
-    file.arrayBuffer().then((bytes) => {
-      lastRecording = { name: file.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'recording.rec', bytes: new Uint8Array(bytes) };
-      start(null, { replay: { mode, ...lastRecording } });
+    return file.arrayBuffer().then((bytes) =>
+      ({ name: file.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'recording.rec', bytes: new Uint8Array(bytes) }));
+  }
+
+  // A recording from the picker or a drop, shown at its pace.
+  function watchRecordingFile(file) {
+    readRecordingFile(file).then((recording) => {
+      if (!recording) return;
+      lastRecording = recording;
+      start(null, { replay: { mode: 'play', ...lastRecording } });
     });
   }
 
@@ -312,6 +318,7 @@ export function createPlay(audio, ear, watchControls) {
     // The last maze played again (the player's, or the shipped one).
     again: () => start(lastMaze),
     checkRun,
+    readRecordingFile,
     // Races the recorded run {name, bytes}, onResult(line) told both times when the player takes
     // the last orb.
     race: (run, onResult) => start(null, { race: { ...run, onResult } }),

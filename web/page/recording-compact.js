@@ -10,6 +10,9 @@
 // Only a recording as the game writes it is written shorter, and only when it comes back byte
 // for byte; expanding checks every mark, and gives up past `limit` bytes.
 
+// The most of a recording the page reads, from a file or a link: a longer one is refused.
+export const mostRecordingBytes = 64 << 20;
+
 const latin1 = (bytes) => {
   let text = '';
   for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
