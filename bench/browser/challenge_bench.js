@@ -13,6 +13,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
+const { pressPlay } = require('../../tests/browser/browser_setup.js');
 
 const root = path.resolve(__dirname, '../..');
 const pageDir = path.join(root, 'build-web/page');
@@ -93,6 +94,7 @@ function rates(page) {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 1000, deviceScaleFactor: 1 });
     await page.goto(base);
+    await pressPlay(page);
     await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 60000 });
     const offered = await page.evaluate(async (data) =>
       (await import('./challenge-link.js')).challengeLinkFor(new Uint8Array(data)), Array.from(bytes));

@@ -8,6 +8,7 @@
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
+const { pressPlay } = require('../../tests/browser/browser_setup.js');
 
 const edits = Number(process.argv[2] || 40);
 const kind = process.argv[3] || 'labyrinth';
@@ -26,6 +27,7 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 1000 });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await pressPlay(page);
     await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 30000 });
     await page.click('#make-maze');
     await settled(page);

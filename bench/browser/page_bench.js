@@ -1,6 +1,6 @@
 // The page's pace in headless Chromium on SwiftShader: the shipped maze in first person and in
 // map view with textures and fog, standing and turning. Prints the load time of the page (until
-// the game has started), frames per second against the browser's 60 animation frames, and ticks
+// it offers Play, and from Play to the game's start), frames per second against the browser's 60 animation frames, and ticks
 // per second of game time against the game's 200. A benchmark, not a test: it checks nothing.
 //
 //   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE] [THROTTLE]
@@ -14,6 +14,7 @@
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
+const { pressPlay } = require('../../tests/browser/browser_setup.js');
 
 const seconds = Number(process.argv[2] || 5);
 const screenshot = process.argv[3];
@@ -58,9 +59,13 @@ async function measure(page, label, keepTurning) {
       requestAnimationFrame(count);
     });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 60000 });
-    const load = await page.evaluate(() => vellomar.game.startedAt);
-    console.log(`Page load until the game has started: ${(load / 1000).toFixed(2)} s`);
+    await page.waitForFunction(() => window.vellomar, { timeout: 60000 });
+    const offered = await page.evaluate(() => performance.now());
+    await pressPlay(page);
+    await page.waitForFunction(() => vellomar.game && vellomar.game.started, { timeout: 60000 });
+    const started = await page.evaluate(() => vellomar.game.startedAt);
+    console.log(`Page load until Play is offered: ${(offered / 1000).toFixed(2)} s; pressed then, ` +
+                `the game started ${(Math.max(0, started - offered) / 1000).toFixed(2)} s later`);
     if (mazeFile) {  // "" for the shipped maze
       await (await page.$('#maze-file')).uploadFile(path.resolve(mazeFile));
       // Off the shipped maze's start cell once the chosen maze plays.

@@ -9,6 +9,7 @@
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
+const { pressPlay } = require('../../tests/browser/browser_setup.js');
 
 const root = path.resolve(__dirname, '../..');
 const pageDir = path.join(root, 'build-web/page');
@@ -63,6 +64,7 @@ function measureInPage(stepsBack) {
       const page = await browser.newPage();
       await page.setViewport({ width: 800, height: 1000, deviceScaleFactor: 1 });
       await page.goto(`http://127.0.0.1:${server.address().port}/`);
+      await pressPlay(page);
       await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 60000 });
       const before = await page.evaluateHandle(() => vellomar.game);  // a handle: the module itself, not a copy
       await (await page.$('#recording-file')).uploadFile(file);

@@ -21,7 +21,10 @@ async function seriousViolations(page) {
 
 // Each state of the page a player meets, how to reach it from a fresh page and, where the page
 // would come back to it, how to leave it; a new part of the page joins this table.
+const beforePlay = { until: () => window.vellomar, play: false };
 const states = [
+  { name: 'the page as it loads, offering Play', screen: screens.desktop, open: beforePlay, reach: async () => {} },
+  { name: 'the page on a phone as it loads', screen: screens.phone, open: beforePlay, reach: async () => {} },
   { name: 'the page', screen: screens.desktop, reach: async () => {} },
   { name: 'the end screen', screen: screens.desktop, reach: async (page) => {
     await page.keyboard.press('Escape');
@@ -48,7 +51,7 @@ const states = [
 
 test('axe-core finds no serious or critical fault in any state of the page', async () => {
   for (const state of states) {
-    const page = await setup.open('', { screen: state.screen });
+    const page = await setup.open('', { screen: state.screen, ...state.open });
     await state.reach(page);
     assert.deepStrictEqual(await seriousViolations(page), [], state.name);
     if (state.leave) await state.leave(page);

@@ -26,6 +26,13 @@ const screens = {
   tabletLandscape: { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
 };
 
+// The plain page offers its first game with a Play button: pressed here, once the page's
+// script has run, when the page offers it.
+async function pressPlay(page) {
+  await page.waitForFunction(() => window.vellomar, { timeout: 60000 });
+  if (await page.$eval('#start', (start) => !start.hidden)) await page.click('#play');
+}
+
 // The page's game has started.
 const gameStarted = () => window.vellomar && window.vellomar.game && window.vellomar.game.started;
 
@@ -33,8 +40,10 @@ const gameStarted = () => window.vellomar && window.vellomar.game && window.vell
 //   browser, baseUrl, scratch, context (each test's own browser context with contextPerTest)
 //   open(address, options)  a new tab on baseUrl + address (or a whole http address), once
 //                           options.until (a function run in the page) holds, by default once
-//                           its game has started (null: at once); options.screen, and
-//                           options.beforeLoad(page) to run before it loads
+//                           its game has started (null: at once), with Play pressed where
+//                           the page offers it unless options.play is false (as it is when
+//                           until is null); options.screen, and options.beforeLoad(page) to
+//                           run before it loads
 //   newPage()               a new tab whose errors are collected, not yet on any address
 // Options: scratch (the scratch folder's prefix), serve (false: the test serves the page
 // itself), contextPerTest (a browser context of its own for each test, so that what one test
@@ -52,11 +61,12 @@ function useBrowser(test, { scratch = 'vellomar-browser-', serve: serving = true
     return page;
   };
 
-  setup.open = async (address = '', { screen = screens.desktop, until = gameStarted, beforeLoad = null } = {}) => {
+  setup.open = async (address = '', { screen = screens.desktop, until = gameStarted, beforeLoad = null, play = Boolean(until) } = {}) => {
     const page = await setup.newPage();
     await page.setViewport(screen);
     if (beforeLoad) await beforeLoad(page);
     await page.goto(/^https?:/.test(address) ? address : setup.baseUrl + address);
+    if (play) await pressPlay(page);
     if (until) await page.waitForFunction(until, { timeout: 60000 });
     return page;
   };
@@ -108,7 +118,11 @@ async function gameState(page) {
   return { x: Number(m[1]), y: Number(m[2]), heading: Number(m[3]), line };
 }
 
-const waitForGame = (page) => page.waitForFunction(gameStarted, { timeout: 60000 });
+// Presses Play where the page offers it, then waits for the game.
+const waitForGame = async (page) => {
+  await pressPlay(page);
+  await page.waitForFunction(gameStarted, { timeout: 60000 });
+};
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-module.exports = { root, pageDir, runDir, screens, useBrowser, gameStarted, waitForGame, stateLine, gameState, sleep };
+module.exports = { root, pageDir, runDir, screens, useBrowser, pressPlay, gameStarted, waitForGame, stateLine, gameState, sleep };

@@ -39,7 +39,7 @@ test('the switch is reached with Tab, named for screen readers and remembered', 
   assert.strictEqual((await state()).pressed, 'true');
   assert.strictEqual(await page.$eval('#guide-news', (e) => e.textContent), 'Play by ear on.');
   await page.reload();
-  await page.waitForFunction(() => window.vellomar && vellomar.game && vellomar.game.started, { timeout: 60000 });
+  await page.waitForFunction(() => window.vellomar, { timeout: 60000 });
   assert.strictEqual((await state()).pressed, 'true', 'remembered');
   await page.close();
 });

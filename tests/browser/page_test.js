@@ -12,7 +12,7 @@ const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { root, runDir, useBrowser, stateLine } = require('./browser_setup.js');
+const { root, runDir, useBrowser, stateLine, gameState, sleep } = require('./browser_setup.js');
 const { countersRect, readPpm, ssim, differingShare } = require('./frame_compare.js');
 
 const scenario = path.join(root, 'tests/gl1/scenario.txt');
@@ -128,6 +128,24 @@ async function chooseMaze(page, name, text) {
   await (await page.$('#maze-file')).uploadFile(file);
 }
 
+test('the page starts no game until Play is pressed; Enter on it plays the shipped maze, with the keys on the game', async () => {
+  const page = await setup.open('', { until: () => window.vellomar, play: false });
+  await sleep(500);
+  assert.strictEqual(await page.evaluate(() => vellomar.game), null, 'no game before Play');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'play');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => vellomar.game && vellomar.game.started, { timeout: 60000 });
+  assert.deepStrictEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('start').hidden]),
+                         ['canvas', true]);
+  const before = await gameState(page);
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.press('i');
+    await sleep(50);
+  }
+  assert.ok((await gameState(page)).x < before.x, 'the game walks');
+  await page.close();
+});
+
 test('a maze from the file picker is played, and a refused one shows the game\'s line', async () => {
   const page = await setup.open();
   const refused = '#####\n#...#\n#####\n';
@@ -197,6 +215,8 @@ test('the page names every module it loads in its head, so that the browser fetc
   }) });
   const preloaded = await page.$$eval('link[rel=modulepreload]', (links) => links.map((link) => link.getAttribute('href')));
   assert.ok(requested.includes('play.js'), requested.join(' '));
-  assert.deepStrictEqual(requested.filter((name) => !preloaded.includes(name)), [], 'loaded, not preloaded');
+  // The game's glue follows once the page has painted, and a worker's script as its worker starts.
+  const modules = requested.filter((name) => name !== 'vellomar.js' && !name.endsWith('-worker.js'));
+  assert.deepStrictEqual(modules.filter((name) => !preloaded.includes(name)), [], 'loaded, not preloaded');
   await page.close();
 });

@@ -2,7 +2,9 @@
 // what the address asks for. Every feature of the page is reached from here:
 //   audio.js        the game's sound cues through Web Audio
 //   ear.js          Play by ear: the switch, the sound guide's tones and words
-//   play.js         starting and ending games (vellomar.js, the game), Watch, Time it, the end screen
+//   play.js         starting and ending games, Watch, Time it, the end screen; the game's code
+//                   (game-code.js: vellomar.js and its wasm, and WebGL readied off the page's
+//                   thread by graphics-warmup.js)
 //   watch-controls.js  pause, steps, jumps and the position bar of a recording watched at its pace
 //   fit.js          the game's square as large as fits, and full screen
 //   touch.js        the on-screen controls
@@ -43,16 +45,22 @@ const challenges = createChallenges(play);
 keepOffline(play.firstStart);
 
 // The first game: a maze link's maze, a challenge link's run checked, the timed replay of
-// shipped.rec (?time), or the shipped maze; the editor, when it was open as the page was left,
-// opens over it and takes its maze.
+// shipped.rec (?time), or the shipped maze once the player presses Play; the editor, when it was
+// open as the page was left, opens over the shipped maze's game and takes its maze.
+const timed = new URLSearchParams(location.search).has('time');
+if (linkInAddress() || challengeInAddress() || timed || editor.wasOpen()) play.hideStartPanel();
 if (linkInAddress()) {
   linked.playLinkedMaze();
 } else if (challengeInAddress()) {
   challenges.openLinked();
-} else {
-  if (new URLSearchParams(location.search).has('time')) play.timeIt();
-  else play.playMaze(null);
+} else if (timed) {
+  play.timeIt();
   if (editor.wasOpen()) editor.open();
+} else if (editor.wasOpen()) {
+  play.playMaze(null);
+  editor.open();
+} else {
+  play.offerFirstGame();
 }
 
 // The page's one object for its tests (and the benchmarks), the only name it puts on window:

@@ -4,13 +4,16 @@
 // be mixed in: at once when this is the page's only window and nothing has been played in it
 // yet (the page then reloads itself into the new version), else once the old pages are closed.
 
-// `firstStart`: settles once the page's first game has started (play.js's firstStart): keeping
-// the files must not slow the first start down, whether the game is the shipped maze's, a
-// linked maze's (which is read from the address first) or a timed replay's.
+// `firstStart`: settles once the page's first game has started, or its code is in while the
+// page waits for Play (play.js's firstStart): keeping the files must not slow the first start
+// down, whether the game is the shipped maze's, a linked maze's (which is read from the address
+// first) or a timed replay's.
 export function keepOffline(firstStart) {
   if (!('serviceWorker' in navigator)) return;
-  let played = false;
-  window.addEventListener('keydown', () => { played = true; }, { capture: true, once: true });
+  let played = false;  // a key pressed or a click (Play) on this page
+  for (const event of ['keydown', 'pointerdown']) {
+    window.addEventListener(event, () => { played = true; }, { capture: true, once: true });
+  }
 
   let controlled = navigator.serviceWorker.controller !== null;
   navigator.serviceWorker.addEventListener('controllerchange', () => {

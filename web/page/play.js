@@ -11,23 +11,10 @@
 // the page can draw, and shows the same figures as vellomar-demo time. A challenge's run is
 // checked by replaying it once, as vellomar-demo check does, and raced as vellomar-demo race
 // races it (challenge.js offers both).
-import createVellomar from './vellomar.js';
 import { gameKeys, mostMazeFileBytes } from './game-constants.js';
 import { mostRecordingBytes } from './recording-compact.js';
+import { gameCode, afterFirstPaint } from './game-code.js';
 
-// The game's code, compiled once as it streams in (index.html starts its download with the
-// page's) and instantiated afresh for every game. A server that does not send it as
-// application/wasm cannot stream it: then it is compiled once it is whole.
-let gameCode = null;
-function compiledGame() {
-  if (!gameCode) {
-    const url = new URL('vellomar.wasm', import.meta.url);
-    gameCode = WebAssembly.compileStreaming(fetch(url))
-      .catch(() => fetch(url).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-    gameCode.catch(() => { gameCode = null; });  // the next game tries again
-  }
-  return gameCode;
-}
 const keyNames = { [gameKeys.quit]: 'Esc' };
 
 // `audio`: audio.js's, which plays the game's cues; `ear`: ear.js's, the sound guide;
@@ -49,7 +36,9 @@ export function createPlay(audio, ear, watchControls) {
   let timing = null;  // the lines of the last timed replay
   let replayEnded = null;  // {status, printed} of the last replay, once it has ended
   const gameEndedListeners = [];  // called with what the end screen shows of each game that ended
-  let firstStarted;  // settles when the page's first game has loaded, whatever becomes of it
+  // Settles when the page's first game has loaded, whatever becomes of it, or once the game's
+  // code is in while the page waits for Play.
+  let firstStarted;
   const firstStart = new Promise((resolve) => { firstStarted = resolve; });
   let keyTimer = 0;
 
@@ -185,15 +174,15 @@ export function createPlay(audio, ear, watchControls) {
       playGuideTone: (timbre, frequency, bearing, gain) => ear.playGuideTone(timbre, frequency, bearing, gain),
       guideNews: (text) => ear.guideNews(text),
       instantiateWasm: (imports, receive) => {
-        code.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)));
+        code.then(([, compiled]) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)));
         return {};
       },
     };
-    const code = compiledGame();
+    const code = gameCode();
     current = latest = module;
     // The game's calls work once it has started (module.started); tests wait for that. Code
     // that failed to load fails the start too.
-    ready = Promise.all([createVellomar(module), code]).then(([started]) => started).then(
+    ready = code.then(([createVellomar]) => createVellomar(module)).then(
       () => {
         // A game stopped while it was loading (another started, or the maze editor opened) stops now.
         if (module !== current) {
@@ -282,6 +271,7 @@ export function createPlay(audio, ear, watchControls) {
     event.target.value = '';
   });
   $('shipped').addEventListener('click', () => playMaze(null));
+  $('play').addEventListener('click', () => playMaze(null));
   $('again').addEventListener('click', () => start(lastMaze));
   $('save-game').addEventListener('click', saveLastGame);
   $('recording-file').addEventListener('change', (event) => {
@@ -309,6 +299,18 @@ export function createPlay(audio, ear, watchControls) {
 
   return {
     playMaze,
+    // The shipped maze on the player's word: the start panel's Play (shown as the page loads)
+    // takes the focus, so that Enter starts the game. Until then no game runs, and the page's
+    // thread stays free while the game's code streams in.
+    // Where the address starts something else, the start panel that the page shows as it loads.
+    hideStartPanel: () => { $('start').hidden = true; },
+    offerFirstGame: () => {
+      $('start').hidden = false;
+      $('play').focus({ focusVisible: false });
+      // The game's code once the page has painted, so that it does not hold up the first paint
+      // on a slow network (in a tab out of sight, on Play).
+      afterFirstPaint(() => gameCode().then(() => firstStarted(null), () => { /* Play tries again */ }));
+    },
     // The shipped maze, with `message` (one line) shown above it.
     playShipped: (message = '') => {
       const started = playMaze(null, { keepMessage: true });
@@ -340,7 +342,8 @@ export function createPlay(audio, ear, watchControls) {
     // The module of the game started last, and its start (settled once it has loaded).
     game: () => latest,
     ready: () => ready,
-    // Settles once the page's first game has loaded, or failed to.
+    // Settles once the page's first game has loaded, or failed to, or once the game's code is
+    // in while the page waits for Play.
     firstStart,
     recording: lastGameRecording,
     timing: () => timing,

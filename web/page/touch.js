@@ -12,7 +12,7 @@ export function createTouchControls(fit) {
   // then 30 a second.
   const kRepeatDelay = 500;  // milliseconds
   const kRepeatInterval = 1000 / 30;
-  const kChoiceKey = 'vellomar.onScreenControls';
+  const kChoiceKey = 'vellomar.onScreenControls';  // read by index.html as the page loads
 
   const controls = [
     { does: 'turnLeft', name: 'Turn left', text: '\u21b6', area: 'turns', repeats: true },
@@ -103,14 +103,6 @@ export function createTouchControls(fit) {
   panel.addEventListener('contextmenu', (event) => event.preventDefault());
   document.getElementById('stage').appendChild(panel);
 
-  // The player's choice, or else whether this is a touch screen.
-  const onTouchScreen = matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-  function wanted() {
-    let choice = null;
-    try { choice = localStorage.getItem(kChoiceKey); } catch (e) { /* storage may be off */ }
-    return choice === null ? onTouchScreen : choice === 'on';
-  }
-
   const toggle = document.getElementById('on-screen-controls');
   function show(on) {
     document.body.classList.toggle('touch', on);
@@ -126,7 +118,8 @@ export function createTouchControls(fit) {
   // A finger lifted while the page was away never says so.
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', releaseAll);
-  show(wanted());
+  // As the page loaded, index.html chose: the player's choice, or else whether this is a touch screen.
+  show(document.body.classList.contains('touch'));
 
   return { repeatDelay: kRepeatDelay, repeatInterval: kRepeatInterval };
 }
