@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
-const { screens, useBrowser, waitForGame, gameState, sleep } = require('./browser_setup.js');
+const { screens, useBrowser, waitForGame, walks } = require('./browser_setup.js');
 
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const setup = useBrowser(test, { scratch: 'vellomar-a11y-' });
@@ -96,12 +96,7 @@ test('Tab reaches every control, each named and with its focus shown, and the ga
     for (const control of controls) assert.ok(reached.has(control), `${screen.width} px: Tab reaches ${control}`);
     // Focus back on the game: its keys walk.
     while ((await focused(page)).id !== 'canvas') await page.keyboard.press('Tab');
-    const before = await gameState(page);
-    for (let i = 0; i < 5; ++i) {
-      await page.keyboard.press('i');
-      await sleep(50);
-    }
-    assert.ok((await gameState(page)).x < before.x, 'the game walks');
+    assert.ok(await walks(page), 'the game walks');
     await page.close();
   }
 });

@@ -118,6 +118,17 @@ async function gameState(page) {
   return { x: Number(m[1]), y: Number(m[2]), heading: Number(m[3]), line };
 }
 
+// Whether five presses of i, on what has the keyboard's focus, walk the player off along x (as
+// from the shipped maze's start, facing -x).
+async function walks(page) {
+  const before = await gameState(page);
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.press('i');
+    await sleep(50);
+  }
+  return (await gameState(page)).x < before.x;
+}
+
 // Presses Play where the page offers it, then waits for the game.
 const waitForGame = async (page) => {
   await pressPlay(page);
@@ -125,4 +136,4 @@ const waitForGame = async (page) => {
 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-module.exports = { root, pageDir, runDir, screens, useBrowser, pressPlay, gameStarted, waitForGame, stateLine, gameState, sleep };
+module.exports = { root, pageDir, runDir, screens, useBrowser, pressPlay, gameStarted, waitForGame, stateLine, gameState, walks, sleep };

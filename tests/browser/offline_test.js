@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { root, pageDir, useBrowser, waitForGame, gameState, sleep } = require('./browser_setup.js');
+const { root, pageDir, useBrowser, waitForGame, walks } = require('./browser_setup.js');
 const zlib = require('zlib');
 const { serve } = require('../../web/serve.js');
 const { precompress } = require('../../web/precompress.js');
@@ -42,15 +42,6 @@ function caches(page) {
 async function stopServing(server) {
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
-}
-
-async function walks(page) {
-  const before = await gameState(page);
-  for (let i = 0; i < 5; ++i) {
-    await page.keyboard.press('i');
-    await sleep(50);
-  }
-  return (await gameState(page)).x < before.x;
 }
 
 test('installable; after one visit the page plays offline, and a new version replaces the old whole', async () => {

@@ -12,7 +12,7 @@ const assert = require('node:assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { root, runDir, useBrowser, stateLine, gameState, sleep } = require('./browser_setup.js');
+const { root, runDir, useBrowser, stateLine, walks, sleep } = require('./browser_setup.js');
 const { countersRect, readPpm, ssim, differingShare } = require('./frame_compare.js');
 
 const scenario = path.join(root, 'tests/gl1/scenario.txt');
@@ -137,12 +137,7 @@ test('the page starts no game until Play is pressed; Enter on it plays the shipp
   await page.waitForFunction(() => vellomar.game && vellomar.game.started, { timeout: 60000 });
   assert.deepStrictEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('start').hidden]),
                          ['canvas', true]);
-  const before = await gameState(page);
-  for (let i = 0; i < 5; ++i) {
-    await page.keyboard.press('i');
-    await sleep(50);
-  }
-  assert.ok((await gameState(page)).x < before.x, 'the game walks');
+  assert.ok(await walks(page), 'the game walks');
   await page.close();
 });
 
