@@ -141,6 +141,25 @@ test('the page starts no game until Play is pressed; Enter on it plays the shipp
   await page.close();
 });
 
+test('Play pressed while the page is still loading starts the game once the page\'s scripts have run', async () => {
+  const page = await setup.newPage();
+  const held = [];  // main.js, until Play has been pressed
+  // main.js from the network, not from an earlier test's service worker or cache
+  await page.setBypassServiceWorker(true);
+  await page.setCacheEnabled(false);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => (request.url().endsWith('/main.js') ? held.push(request) : request.continue()));
+  const loaded = page.goto(setup.baseUrl);
+  await page.waitForSelector('#play');
+  await page.click('#play');
+  assert.ok(held.length > 0 && await page.evaluate(() => !window.vellomar), 'pressed before the scripts ran');
+  for (const request of held) await request.continue();
+  await loaded;
+  await page.waitForFunction(() => vellomar.game && vellomar.game.started, { timeout: 60000 });
+  assert.ok(await page.$eval('#start', (start) => start.hidden));
+  await page.close();
+});
+
 test('a maze from the file picker is played, and a refused one shows the game\'s line', async () => {
   const page = await setup.open();
   const refused = '#####\n#...#\n#####\n';

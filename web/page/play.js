@@ -305,6 +305,10 @@ export function createPlay(audio, ear, watchControls) {
     // Where the address starts something else, the start panel that the page shows as it loads.
     hideStartPanel: () => { $('start').hidden = true; },
     offerFirstGame: () => {
+      if ($('play').hasAttribute('data-pressed')) {  // pressed while the page was still loading
+        playMaze(null);
+        return;
+      }
       $('start').hidden = false;
       $('play').focus({ focusVisible: false });
       // The game's code once the page has painted, so that it does not hold up the first paint
