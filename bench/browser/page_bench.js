@@ -1,7 +1,8 @@
 // The page's pace in headless Chromium on SwiftShader: the shipped maze in first person and in
 // map view with textures and fog, standing and turning. Prints the load time of the page (until
-// it offers Play, and from Play to the game's start), frames per second against the browser's 60 animation frames, and ticks
-// per second of game time against the game's 200. A benchmark, not a test: it checks nothing.
+// it offers Play, and from Play to the game's start), frames per second against the browser's
+// 60 animation frames, and ticks per second of game time against the game's 200. A benchmark,
+// not a test: it checks nothing.
 //
 //   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE] [THROTTLE]
 //

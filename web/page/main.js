@@ -45,22 +45,23 @@ const challenges = createChallenges(play);
 keepOffline(play.firstStart);
 
 // The first game: a maze link's maze, a challenge link's run checked, the timed replay of
-// shipped.rec (?time), or the shipped maze once the player presses Play; the editor, when it was
-// open as the page was left, opens over the shipped maze's game and takes its maze.
+// shipped.rec (?time), or the shipped maze once the player presses Play. When the editor was
+// open as the page was left, the game starts at once and the editor opens over it, taking its
+// maze.
 const timed = new URLSearchParams(location.search).has('time');
-if (linkInAddress() || challengeInAddress() || timed || editor.wasOpen()) play.hideStartPanel();
-if (linkInAddress()) {
-  linked.playLinkedMaze();
-} else if (challengeInAddress()) {
-  challenges.openLinked();
-} else if (timed) {
-  play.timeIt();
-  if (editor.wasOpen()) editor.open();
-} else if (editor.wasOpen()) {
-  play.playMaze(null);
-  editor.open();
-} else {
+if (!linkInAddress() && !challengeInAddress() && !timed && !editor.wasOpen()) {
   play.offerFirstGame();
+} else {
+  play.hideStartPanel();
+  if (linkInAddress()) {
+    linked.playLinkedMaze();
+  } else if (challengeInAddress()) {
+    challenges.openLinked();
+  } else {
+    if (timed) play.timeIt();
+    else play.playMaze(null);
+    if (editor.wasOpen()) editor.open();
+  }
 }
 
 // The page's one object for its tests (and the benchmarks), the only name it puts on window:

@@ -299,11 +299,11 @@ export function createPlay(audio, ear, watchControls) {
 
   return {
     playMaze,
+    // Where the address starts something else, the start panel that the page shows as it loads.
+    hideStartPanel: () => { $('start').hidden = true; },
     // The shipped maze on the player's word: the start panel's Play (shown as the page loads)
     // takes the focus, so that Enter starts the game. Until then no game runs, and the page's
     // thread stays free while the game's code streams in.
-    // Where the address starts something else, the start panel that the page shows as it loads.
-    hideStartPanel: () => { $('start').hidden = true; },
     offerFirstGame: () => {
       if ($('play').hasAttribute('data-pressed')) {  // pressed while the page was still loading
         playMaze(null);
