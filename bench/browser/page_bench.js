@@ -1,8 +1,10 @@
 // The page's pace in headless Chromium on SwiftShader: the shipped maze in first person and in
 // map view with textures and fog, standing and turning. Prints the load time of the page (until
 // it offers Play, and from Play to the game's start), frames per second against the browser's
-// 60 animation frames, and ticks per second of game time against the game's 200. A benchmark,
-// not a test: it checks nothing.
+// 60 animation frames, ticks per second of game time against the game's 200, and the processor
+// time a frame of the page's process and of the GPU process (where SwiftShader draws). On a
+// shared machine the processor time a frame moves less than frames a second do. A benchmark, not
+// a test: it checks nothing.
 //
 //   NODE_PATH=build/browser-node/node_modules node bench/browser/page_bench.js [SECONDS] [PNG] [MAZE] [THROTTLE]
 //
@@ -12,7 +14,9 @@
 // (Emulation.setCPUThrottlingRate: 4 stands in for a mid-range phone). VELLOMAR_PAGE names
 // another build's page folder to measure (an older build's, for before and after in one run).
 'use strict';
+const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
 const { pressPlay } = require('../../tests/browser/browser_setup.js');
@@ -23,12 +27,39 @@ const mazeFile = process.argv[4];  // a maze to play instead of the shipped one,
 const throttle = Number(process.argv[5] || 1);
 const pageDir = path.resolve(process.env.VELLOMAR_PAGE || path.join(__dirname, '../../build-web/page'));
 
+// Processor time (ms) of the browser's page and GPU processes, by kind, from Linux's /proc; empty
+// elsewhere.
+const clockTicksPerMs = (() => {
+  try { return Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' })) / 1000; } catch { return 0; }
+})();
+function processorTimes(browserPid) {
+  const times = {};
+  if (!clockTicksPerMs || !fs.existsSync('/proc/self/stat')) return times;
+  const pids = new Set([browserPid]);
+  const all = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number).sort((a, b) => a - b);
+  for (const pid of all) {
+    try {
+      // The fields after the command's name: state, parent, ..., user time (12th) and system time (13th).
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      if (!pids.has(Number(fields[1]))) continue;
+      pids.add(pid);
+      const kind = (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=(renderer|gpu-process)/) || [])[1];
+      if (kind) times[kind] = (times[kind] || 0) + (Number(fields[11]) + Number(fields[12])) / clockTicksPerMs;
+    } catch { /* the process has gone */ }
+  }
+  return times;
+}
+
 async function measure(page, label, keepTurning) {
-  const counts = () => page.evaluate(() => ({
-    frames: vellomar.game._vellomarFramesDrawn(), ticks: vellomar.game._vellomarTicksRun(),
-    at: performance.now(),
-    animationFrames: window.animationFrames,
-  }));
+  const browserPid = page.browser().process().pid;
+  const counts = async () => ({
+    ...await page.evaluate(() => ({
+      frames: vellomar.game._vellomarFramesDrawn(), ticks: vellomar.game._vellomarTicksRun(),
+      at: performance.now(),
+      animationFrames: window.animationFrames,
+    })),
+    processor: processorTimes(browserPid),
+  });
   const before = await counts();
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
@@ -42,6 +73,12 @@ async function measure(page, label, keepTurning) {
   console.log(`${label.padEnd(30)} ${fps.toFixed(1)} frames/s (${(100 * fps / 60).toFixed(0)} % of 60; ` +
               `the browser gave ${raf.toFixed(1)} animation frames/s), ${ticks.toFixed(0)} ticks/s ` +
               `(${(100 * ticks / 200).toFixed(0)} % of 200)`);
+  const frames = after.frames - before.frames;
+  const perFrame = (kind) => ((after.processor[kind] - before.processor[kind]) / frames).toFixed(1);
+  if (frames > 0 && after.processor.renderer !== undefined && after.processor['gpu-process'] !== undefined) {
+    console.log(`${''.padEnd(30)} processor time a frame: the page's process ${perFrame('renderer')} ms, ` +
+                `the GPU process ${perFrame('gpu-process')} ms`);
+  }
 }
 
 (async () => {
