@@ -30,21 +30,30 @@ const pageDir = path.resolve(process.env.VELLOMAR_PAGE || path.join(__dirname, '
 // Processor time (ms) of the browser's page and GPU processes, by kind, from Linux's /proc; empty
 // elsewhere.
 const clockTicksPerMs = (() => {
+  if (!fs.existsSync('/proc/self/stat')) return 0;
   try { return Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' })) / 1000; } catch { return 0; }
 })();
 function processorTimes(browserPid) {
   const times = {};
-  if (!clockTicksPerMs || !fs.existsSync('/proc/self/stat')) return times;
-  const pids = new Set([browserPid]);
-  const all = fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number).sort((a, b) => a - b);
-  for (const pid of all) {
+  if (!clockTicksPerMs) return times;
+  // Every process's parent and processor time, then the page and GPU processes among the
+  // browser's descendants (another browser on the machine has processes of the same kinds).
+  const processes = new Map();
+  for (const name of fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
     try {
       // The fields after the command's name: state, parent, ..., user time (12th) and system time (13th).
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      if (!pids.has(Number(fields[1]))) continue;
-      pids.add(pid);
+      const fields = fs.readFileSync(`/proc/${name}/stat`, 'utf8').split(') ')[1].split(' ');
+      processes.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch { /* the process has gone */ }
+  }
+  const descends = (pid) => {
+    for (let at = processes.get(pid); at; at = processes.get(at.parent)) if (at.parent === browserPid) return true;
+    return false;
+  };
+  for (const [pid, { ticks }] of processes) {
+    try {
       const kind = (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=(renderer|gpu-process)/) || [])[1];
-      if (kind) times[kind] = (times[kind] || 0) + (Number(fields[11]) + Number(fields[12])) / clockTicksPerMs;
+      if (kind && descends(pid)) times[kind] = (times[kind] || 0) + ticks / clockTicksPerMs;
     } catch { /* the process has gone */ }
   }
   return times;
@@ -68,12 +77,12 @@ async function measure(page, label, keepTurning) {
   }
   const after = await counts();
   const span = (after.at - before.at) / 1000;
-  const fps = (after.frames - before.frames) / span, ticks = (after.ticks - before.ticks) / span;
+  const frames = after.frames - before.frames;
+  const fps = frames / span, ticks = (after.ticks - before.ticks) / span;
   const raf = (after.animationFrames - before.animationFrames) / span;
   console.log(`${label.padEnd(30)} ${fps.toFixed(1)} frames/s (${(100 * fps / 60).toFixed(0)} % of 60; ` +
               `the browser gave ${raf.toFixed(1)} animation frames/s), ${ticks.toFixed(0)} ticks/s ` +
               `(${(100 * ticks / 200).toFixed(0)} % of 200)`);
-  const frames = after.frames - before.frames;
   const perFrame = (kind) => ((after.processor[kind] - before.processor[kind]) / frames).toFixed(1);
   if (frames > 0 && after.processor.renderer !== undefined && after.processor['gpu-process'] !== undefined) {
     console.log(`${''.padEnd(30)} processor time a frame: the page's process ${perFrame('renderer')} ms, ` +
